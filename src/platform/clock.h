@@ -1,0 +1,58 @@
+// Local date-time and the device culture's text form of it.
+//
+// A DateTime is whole and fractional seconds of local wall-clock time since
+// 0001-01-01 00:00:00, kept in 64 bits so that no date text overflows.
+// The culture text is the general date-and-time form: short date, a space,
+// long time, to whole seconds (for the invariant culture used here:
+// "MM/dd/yyyy HH:mm:ss", e.g. "12/23/2026 04:16:02").
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zubo {
+
+struct DateTime {
+    int64_t ticks = 0;  // 100-nanosecond units since 0001-01-01 00:00:00 local time
+
+    static constexpr int64_t kTicksPerSecond = 10'000'000;
+    static DateTime fromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    double secondsSince(DateTime earlier) const {
+        return double(ticks - earlier.ticks) / double(kTicksPerSecond);
+    }
+    DateTime plusSeconds(double s) const { return {ticks + int64_t(s * double(kTicksPerSecond))}; }
+    auto operator<=>(const DateTime&) const = default;
+};
+
+// Device culture's text form, and its parser. Parsing returns nothing for a
+// text that is not in that form (an old culture, a damaged value).
+std::string toCultureText(DateTime t);
+std::optional<DateTime> parseCultureText(const std::string& text);
+
+// The device's local clock.
+class LocalClock {
+public:
+    virtual ~LocalClock() = default;
+    virtual DateTime now() const = 0;
+};
+
+// The desktop's real clock.
+class SystemClock final : public LocalClock {
+public:
+    DateTime now() const override;
+};
+
+// A clock that tests and the headless host set and advance by hand.
+class ManualClock final : public LocalClock {
+public:
+    explicit ManualClock(DateTime start = DateTime::fromParts(2026, 1, 1, 12)) : now_(start) {}
+    DateTime now() const override { return now_; }
+    void set(DateTime t) { now_ = t; }
+    void advance(double seconds) { now_ = now_.plusSeconds(seconds); }
+
+private:
+    DateTime now_;
+};
+
+}  // namespace zubo

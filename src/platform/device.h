@@ -1,0 +1,54 @@
+// Device services the game calls: local notifications, vibration, opening a
+// URL and quitting. Each has a desktop implementation (hosts) and a recording
+// test implementation (test_device.h).
+#pragma once
+
+#include <string>
+
+#include "platform/clock.h"
+
+namespace zubo {
+
+struct NotificationChannel {
+    std::string id;
+    std::string name;
+    std::string description;
+    int importance = 3;  // Android's scale: 4 is high
+};
+
+struct Notification {
+    std::string title;
+    std::string text;
+    DateTime fireTime;
+};
+
+class Notifications {
+public:
+    virtual ~Notifications() = default;
+    virtual void registerChannel(const NotificationChannel& channel) = 0;
+    // Schedules a notification; returns the identifier the service gives it.
+    virtual int send(const Notification& notification, const std::string& channelId) = 0;
+    // Withdraws every notification this game scheduled that has not fired yet.
+    virtual void cancelAll() = 0;
+};
+
+class Vibration {
+public:
+    virtual ~Vibration() = default;
+    virtual void vibrate() = 0;
+};
+
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open(const std::string& url) = 0;
+};
+
+class AppControl {
+public:
+    virtual ~AppControl() = default;
+    // Asks the host to end the application after this frame.
+    virtual void quit() = 0;
+};
+
+}  // namespace zubo
