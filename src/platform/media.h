@@ -1,0 +1,136 @@
+// Media and interface components: data the host draws or plays. Headless,
+// they only record what happened, so tests can assert it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/scene_event.h"
+
+namespace zubo {
+
+enum class Shape { Rectangle = 0, RoundedRectangle = 1, Circle = 2, Polygon = 3, Image = 4 };
+
+// A shape drawn at the object's transform, in world units (or in screen
+// design pixels when the object is under a Canvas).
+class Sprite : public Component {
+public:
+    Shape shape = Shape::Rectangle;
+    Vec2 size{1, 1};
+    Color color;
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
+    float cornerRadius = 0.15f;  // rounded rectangles, fraction of the short side
+    std::vector<Vec2> points;    // polygons, local units
+    std::string image;           // a named picture the host draws from shapes
+    int sortingOrder = 0;        // larger draws later (on top)
+    bool shown = true;
+    bool flipX = false;
+};
+
+enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+
+class TextLabel : public Component {
+public:
+    std::string text;
+    float fontSize = 36;  // design pixels (world units * 100 in the world)
+    TextAlign align = TextAlign::Center;
+    Color color{0, 0, 0, 1};
+    Vec2 size{300, 60};  // the box the text is aligned in
+    bool rightToLeft = false;  // Persian text: the host shapes and orders it
+    int sortingOrder = 100;
+};
+
+// A screen-space root: children are laid out in design pixels, (0,0) at the
+// lower-left of the design resolution.
+class Canvas : public Component {
+public:
+    Vec2 designSize{1080, 1920};
+    int sortingOrder = 0;
+};
+
+class Button : public Component {
+public:
+    Vec2 size{300, 120};  // hit area around the object's position
+    bool interactable = true;
+    SceneEvent onClick;
+    // Host side: a pointer released over the button.
+    void click();
+    int clicks = 0;  // clicks handled (tests)
+    bool hovered = false, pressed = false;  // host feedback
+};
+
+class Camera : public Component {
+public:
+    float orthographicSize = 5;  // half the view height, world units
+    Color background{0.55f, 0.8f, 0.95f, 1};
+    static Camera* main();  // the first active camera tagged "MainCamera", else the first camera
+};
+
+class AudioPlayer : public Component {
+public:
+    std::string clip;  // a sound recipe name
+    bool loop = false;
+    bool playOnAwake = false;
+    float volume = 1;
+
+    void Play();
+    void Pause();
+    void UnPause();
+    void Stop();
+    void PlayOneShot(const std::string& clip);
+    bool isPlaying() const { return playing_; }
+    float playbackTime() const;  // seconds into the clip (resume position)
+
+    // Record for tests and the host: every clip started, in order.
+    std::vector<std::string> started;
+    int pauses = 0;
+
+    void awake() override;
+    void update() override;
+
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+    float position_ = 0;
+};
+
+class VideoPlayer : public Component {
+public:
+    std::string clip;
+    float length = 3;  // seconds; the host may show a drawn intro for it
+    SceneEvent loopPointReached;  // the end of the video
+    bool playing() const { return playing_; }
+    void Play();
+    void Stop();
+    int plays = 0;
+    void update() override;
+
+private:
+    bool playing_ = false;
+    float elapsed_ = 0;
+};
+
+class ParticleEffect : public Component {
+public:
+    Color color{1, 0.85f, 0.2f, 1};
+    int count = 30;
+    float lifetime = 1;
+    float speed = 3;
+    bool playOnAwake = false;
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    int plays = 0;
+    double startedAt = 0;  // real time, for the host's drawing
+    void awake() override;
+
+private:
+    bool playing_ = false;
+};
+
+}  // namespace zubo

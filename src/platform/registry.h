@@ -1,0 +1,283 @@
+// The registry of component types, their content fields and operations.
+//
+// Scene files, buttons, animation events, video-end events, delayed calls by
+// name and the headless dump all go through it. One registration per class,
+// next to the class:
+//
+//   ZUBO_COMPONENT(GlobalControl,
+//       reg.field("maxLife", &GlobalControl::maxLife);
+//       reg.op("GetHeart", &GlobalControl::GetHeart));
+//
+// Field and operation names are the game's own, letter for letter.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace zubo {
+
+// A content value: what a scene file holds for one field or argument.
+struct Value {
+    using List = std::vector<Value>;
+    using Map = std::vector<std::pair<std::string, Value>>;
+    std::variant<std::monostate, bool, double, std::string, List, Map, SceneObject*> data;
+
+    Value() = default;
+    Value(bool b) : data(b) {}                       // NOLINT
+    Value(int i) : data(double(i)) {}                // NOLINT
+    Value(double d) : data(d) {}                     // NOLINT
+    Value(float f) : data(double(f)) {}              // NOLINT
+    Value(std::string s) : data(std::move(s)) {}     // NOLINT
+    Value(const char* s) : data(std::string(s)) {}   // NOLINT
+    Value(List l) : data(std::move(l)) {}            // NOLINT
+    Value(Map m) : data(std::move(m)) {}             // NOLINT
+    Value(SceneObject* o) : data(o) {}               // NOLINT: a reference to an object (null: none)
+
+    bool isNull() const { return std::holds_alternative<std::monostate>(data); }
+    template <class T>
+    const T* as() const { return std::get_if<T>(&data); }
+    const Value* member(const std::string& key) const;  // in a Map
+};
+
+// Converts a Value to a field's C++ type and back. Specialise it for the
+// game's own structs. read() returns an empty text on success, otherwise what
+// was expected ("a number", "a list of 2 numbers", ...).
+template <class T, class Enable = void>
+struct FieldCodec;
+
+std::string describe(const Value& v);  // "a number", "a text", ... for errors
+
+template <>
+struct FieldCodec<bool> {
+    static std::string read(const Value& v, bool& out);
+    static Value write(bool v) { return v; }
+};
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static std::string read(const Value& v, T& out) {
+        auto* d = v.as<double>();
+        if (!d) return "a number";
+        if constexpr (std::is_integral_v<T>) {
+            if (*d != double(T(*d))) return "a whole number";
+        }
+        out = T(*d);
+        return {};
+    }
+    static Value write(T v) { return double(v); }
+};
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static std::string read(const Value& v, T& out) {
+        int i = 0;
+        auto err = FieldCodec<int>::read(v, i);
+        if (err.empty()) out = T(i);
+        return err;
+    }
+    static Value write(T v) { return double(int(v)); }
+};
+template <>
+struct FieldCodec<std::string> {
+    static std::string read(const Value& v, std::string& out);
+    static Value write(const std::string& v) { return v; }
+};
+template <>
+struct FieldCodec<Vec2> {
+    static std::string read(const Value& v, Vec2& out);
+    static Value write(Vec2 v) { return Value::List{v.x, v.y}; }
+};
+template <>
+struct FieldCodec<Vec3> {
+    static std::string read(const Value& v, Vec3& out);
+    static Value write(Vec3 v) { return Value::List{v.x, v.y, v.z}; }
+};
+template <>
+struct FieldCodec<Color> {
+    static std::string read(const Value& v, Color& out);  // [r,g,b(,a)] in 0..1 or "#rrggbb(aa)"
+    static Value write(Color c) { return Value::List{c.r, c.g, c.b, c.a}; }
+};
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+    static std::string read(const Value& v, Ref<SceneObject>& out);
+    static Value write(const Ref<SceneObject>& r) { return r.get(); }
+};
+// A reference to a component: the content names its object.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static std::string read(const Value& v, Ref<T>& out) {
+        if (v.isNull()) {
+            out = nullptr;
+            return {};
+        }
+        auto* o = v.as<SceneObject*>();
+        if (!o) return "a reference to an object";
+        if (!*o) {
+            out = nullptr;
+            return {};
+        }
+        T* c = (*o)->template get<T>();
+        if (!c) return "an object with the component this field needs";
+        out = c;
+        return {};
+    }
+    static Value write(const Ref<T>& r) { return r ? &r->object() : static_cast<SceneObject*>(nullptr); }
+};
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static std::string read(const Value& v, std::vector<T>& out) {
+        auto* l = v.as<Value::List>();
+        if (!l) return "a list";
+        std::vector<T> items(l->size());
+        for (size_t i = 0; i < l->size(); ++i) {
+            auto err = FieldCodec<T>::read((*l)[i], items[i]);
+            if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+        }
+        out = std::move(items);
+        return {};
+    }
+    static Value write(const std::vector<T>& v) {
+        Value::List l;
+        for (const auto& x : v) l.push_back(FieldCodec<T>::write(x));
+        return l;
+    }
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<std::string(Component&, const Value&)> set;  // empty text: done
+    std::function<Value(const Component&)> get;
+    bool isReference = false;  // holds object references (remapped when copying)
+};
+
+struct OperationInfo {
+    std::string name;
+    int arity = 0;
+    std::function<std::string(Component&, const std::vector<Value>&)> call;  // empty text: done
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> copy;  // null: not copyable
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* field(const std::string& n) const;
+    const OperationInfo* operation(const std::string& n) const;
+};
+
+template <class T>
+constexpr bool kHoldsReference = false;
+template <class T>
+constexpr bool kHoldsReference<Ref<T>> = true;
+template <class T>
+constexpr bool kHoldsReference<std::vector<T>> = kHoldsReference<T>;
+
+namespace detail {
+template <class T>
+using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
+
+template <class Arg>
+bool readArg(const std::vector<Value>& args, size_t i, Plain<Arg>& out, std::string& err) {
+    if (i >= args.size()) {
+        err = "argument " + std::to_string(i + 1) + " missing";
+        return false;
+    }
+    auto e = FieldCodec<Plain<Arg>>::read(args[i], out);
+    if (!e.empty()) {
+        err = "argument " + std::to_string(i + 1) + ": expected " + e;
+        return false;
+    }
+    return true;
+}
+template <class T, class R, class... Args, size_t... I>
+std::string callWith(T& self, R (T::*m)(Args...), const std::vector<Value>& args, std::index_sequence<I...>) {
+    std::tuple<Plain<Args>...> values;
+    std::string err;
+    if (!(readArg<Args>(args, I, std::get<I>(values), err) && ...)) return err;
+    (self.*m)(std::get<I>(values)...);
+    return {};
+}
+}  // namespace detail
+
+template <class T>
+class TypeRegistration {
+public:
+    explicit TypeRegistration(TypeInfo& info) : info_(info) {}
+
+    template <class M>
+    TypeRegistration& field(const std::string& name, M T::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.set = [member](Component& c, const Value& v) {
+            return FieldCodec<M>::read(v, static_cast<T&>(c).*member);
+        };
+        f.get = [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); };
+        f.isReference = kHoldsReference<M>;
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class R, class... Args>
+    TypeRegistration& op(const std::string& name, R (T::*method)(Args...)) {
+        OperationInfo o;
+        o.name = name;
+        o.arity = int(sizeof...(Args));
+        o.call = [method](Component& c, const std::vector<Value>& args) {
+            return detail::callWith(static_cast<T&>(c), method, args, std::index_sequence_for<Args...>{});
+        };
+        info_.operations.push_back(std::move(o));
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+class Registry {
+public:
+    static Registry& instance();
+
+    template <class T>
+    TypeRegistration<T> add(const std::string& name) {
+        TypeInfo& info = addType(name, typeid(T));
+        if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::make_unique<T>(); };
+        if constexpr (std::is_copy_constructible_v<T>)
+            info.copy = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+        return TypeRegistration<T>(info);
+    }
+
+    const TypeInfo* find(const std::string& name) const;
+    const TypeInfo* find(std::type_index type) const;
+    const std::map<std::string, std::unique_ptr<TypeInfo>>& types() const { return byName_; }
+
+private:
+    TypeInfo& addType(const std::string& name, std::type_index type);
+    std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+};
+
+// Registers a component type from a static initialiser next to its class.
+// `reg` names the TypeRegistration inside the body. Use it at namespace scope
+// outside any namespace; for a class inside a namespace (Grid::GridManager)
+// use ZUBO_COMPONENT_AS with a plain identifier and the content name.
+#define ZUBO_COMPONENT_AS(Type, Ident, Name, ...)                                  \
+    namespace {                                                                    \
+    [[maybe_unused]] const bool zuboRegistered_##Ident = [] {                      \
+        [[maybe_unused]] auto reg = ::zubo::Registry::instance().add<Type>(Name);  \
+        __VA_ARGS__;                                                               \
+        return true;                                                               \
+    }();                                                                           \
+    }
+#define ZUBO_COMPONENT(Type, ...) ZUBO_COMPONENT_AS(Type, Type, #Type, __VA_ARGS__)
+
+}  // namespace zubo

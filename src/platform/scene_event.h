@@ -1,0 +1,52 @@
+// A scene event: a list of callbacks a component raises. Listeners come from
+// code or from the scene content (an object's operation by name).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+
+namespace zubo {
+
+struct EventCall {
+    Ref<Component> target;
+    std::string operation;
+    std::vector<Value> args;
+};
+
+class SceneEvent {
+public:
+    void add(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void addCall(EventCall call) { calls_.push_back(std::move(call)); }
+    void clear() {
+        listeners_.clear();
+        calls_.clear();
+    }
+    bool empty() const { return listeners_.empty() && calls_.empty(); }
+    // Calls every listener in order; calls on destroyed targets are skipped.
+    void invoke();
+
+    const std::vector<EventCall>& calls() const { return calls_; }
+
+private:
+    std::vector<std::function<void()>> listeners_;
+    std::vector<EventCall> calls_;
+};
+
+template <>
+struct FieldCodec<EventCall> {
+    // {"target": <object>, "component": "TypeName", "op": "Name", "args": [...]}
+    static std::string read(const Value& v, EventCall& out);
+    static Value write(const EventCall& c);
+};
+template <>
+struct FieldCodec<SceneEvent> {
+    static std::string read(const Value& v, SceneEvent& out);  // a list of calls
+    static Value write(const SceneEvent& e);
+};
+template <>
+constexpr bool kHoldsReference<SceneEvent> = true;
+
+}  // namespace zubo
