@@ -17,16 +17,32 @@ struct DateTime {
     int64_t ticks = 0;  // 100-nanosecond units since 0001-01-01 00:00:00 local time
 
     static constexpr int64_t kTicksPerSecond = 10'000'000;
+    // Proleptic Gregorian. Parts outside their ranges (year 1..9999, month 1..12,
+    // day of that month, hour 0..23, minute and second 0..59) are clamped into them.
     static DateTime fromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     double secondsSince(DateTime earlier) const {
-        return double(ticks - earlier.ticks) / double(kTicksPerSecond);
+        // Ticks of one sign subtract exactly; of mixed signs they could overflow, so go through double.
+        const double d = (ticks < 0) == (earlier.ticks < 0) ? double(ticks - earlier.ticks)
+                                                            : double(ticks) - double(earlier.ticks);
+        return d / double(kTicksPerSecond);
     }
-    DateTime plusSeconds(double s) const { return {ticks + int64_t(s * double(kTicksPerSecond))}; }
+    // Saturates at the ends of the 64-bit range instead of overflowing.
+    DateTime plusSeconds(double s) const {
+        const double limit = 9.2e18;  // just inside int64_t
+        const double step = s * double(kTicksPerSecond);
+        if (!(step == step)) return *this;  // NaN
+        if (step >= limit - double(ticks)) return {int64_t(limit)};
+        if (step <= -limit - double(ticks)) return {-int64_t(limit)};
+        return {ticks + int64_t(step)};
+    }
     auto operator<=>(const DateTime&) const = default;
 };
 
 // Device culture's text form, and its parser. Parsing returns nothing for a
-// text that is not in that form (an old culture, a damaged value).
+// text that is not in that form (an old culture, a damaged value): exactly
+// "MM/dd/yyyy HH:mm:ss" with two-digit fields, a four-digit year 0001..9999 and
+// an existing calendar day and time. A DateTime outside those years is written
+// as the nearest end of the range.
 std::string toCultureText(DateTime t);
 std::optional<DateTime> parseCultureText(const std::string& text);
 

@@ -18,6 +18,7 @@
 
 #include "platform/input.h"
 #include "platform/object.h"
+#include "platform/registry.h"
 #include "platform/routine.h"
 #include "platform/time.h"
 
@@ -175,7 +176,7 @@ private:
     struct DelayedCall;
     struct DelayedDestroy;
 
-    void attached(Component& c, const std::type_info& type);
+    void attached(Component& c, std::type_index type);
     void activate(SceneObject& o);
     void deactivate(SceneObject& o);
     void awakeObject(SceneObject& o);

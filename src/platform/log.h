@@ -21,7 +21,9 @@ public:
     void error(const std::string& text);
 
     // Lines written so far (kept for tests and the headless dump; bounded).
+    // Only the newest 10000 or so are kept.
     const std::vector<LogLine>& lines() const { return lines_; }
+    // Whether any kept line, of either level, is exactly `text` (whole line, case-sensitive).
     bool contains(const std::string& text) const;
     void clear() { lines_.clear(); }
 

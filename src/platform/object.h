@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -240,7 +241,7 @@ public:
 private:
     friend class Engine;
     friend class Component;
-    void attach(std::unique_ptr<Component> c, const std::type_info& type);
+    void attach(std::unique_ptr<Component> c, std::type_index type);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

@@ -6,7 +6,11 @@
 // writes of its last frame and never corrupts the store (WAL journal,
 // synchronous=FULL). A store that cannot be opened or read is moved aside to
 // "<path>.damaged-<n>", reported on the log with both paths, and play goes on
-// from an empty store.
+// from an empty store. A commit that fails (a full disk) is reported on the log
+// and its writes stay queued for the next try.
+//
+// A key holds one value of one kind: a write of another kind replaces it, and
+// a read with a kind other than the one stored returns the fallback.
 #pragma once
 
 #include <cstdint>
@@ -42,11 +46,14 @@ public:
     // End of a frame: commits if anything was written during it.
     void endFrame();
 
-    // Called after each durable commit (the browser build syncs its file system here).
+    // Called after each durable commit (the browser build syncs its file system
+    // here); never for a store kept in memory only.
     void setCommitListener(std::function<void()> listener);
 
     const std::string& path() const;
-    // Every key with its value as text, sorted by key (headless dump, tests).
+    // Every key with its value as a JSON object, sorted by key bytes (headless
+    // dump, tests): integers as numbers, floats as numbers with a fraction or
+    // exponent (null when not finite), texts as strings.
     std::string dumpJson() const;
 
 private:
