@@ -78,6 +78,8 @@ private:
     Vec3 MousePos1;
     Vec3 MousePos2;
     Vec2i destination_;
+    bool started_ = false;
+    bool reportedNoGrid_ = false;
 };
 
 }  // namespace zubo::Grid
