@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct Keyframe {
 struct AnimationTrack {
     std::string path;  // child by names, "Panel/Title"; empty: the player's own object
     TrackProperty property = TrackProperty::Active;
-    std::vector<Keyframe> keys;  // linear between keys; Active steps (value > 0.5 is shown)
+    std::vector<Keyframe> keys;  // in time order; linear between keys; Active steps (value > 0.5 is shown)
 };
 
 struct AnimationEvent {
@@ -73,6 +74,11 @@ struct AnimationController {
     std::map<std::string, int> ints;
 
     const AnimationState* state(int layer, const std::string& name) const;
+
+    // Controllers the content loaded, shared by every player that names them
+    // (the "controller" field takes a name or a whole controller).
+    static void define(std::shared_ptr<const AnimationController> controller);
+    static std::shared_ptr<const AnimationController> named(const std::string& name);
 };
 
 enum class AnimationUpdateMode { GameTime = 0, RealTime = 1 };
@@ -82,6 +88,10 @@ public:
     std::shared_ptr<const AnimationController> controller;
     AnimationUpdateMode updateMode = AnimationUpdateMode::GameTime;
     float speed = 1;
+
+    AnimationPlayer() = default;
+    // A copy plays from its controller's defaults, as a new player does.
+    AnimationPlayer(const AnimationPlayer& o);
 
     // Restarts `state` on `layer` (-1: the layer that has it, else 0).
     void Play(const std::string& state, int layer = -1);
@@ -113,16 +123,99 @@ private:
         const AnimationState* state = nullptr;
         std::string name;
         float time = 0;
-        size_t nextEvent = 0;
+        size_t nextEvent = 0;            // into eventOrder, within the current pass
+        std::vector<size_t> eventOrder;  // the state's events by time
+        long pass = 0;                   // loops: passes completed
+        unsigned entries = 0;            // changes when a state is entered
     };
-    void enter(size_t layer, const AnimationState* state, const std::string& name);
+    void enter(size_t layer, const AnimationState* state, const std::string& name, bool record = true);
     void applyTracks(const LayerState& ls);
     void checkTransitions(size_t layer);
     void ensureLayers();
+    void fireEvents(size_t layer);
+    void fire(const AnimationEvent& event, const std::string& state);
+    bool holds(const Condition& c);
+    std::string self() const;
+    void reportOnce(const std::string& text);
     std::vector<LayerState> layers_;
     std::map<std::string, bool> bools_;
     std::map<std::string, int> ints_;
     std::vector<std::string> played_;
+    std::shared_ptr<const AnimationController> built_;  // what layers_ were set up for
+    std::set<std::string> reported_;
+};
+
+// Content codecs. Enumerations read by name ("RealTime", "PositionX",
+// "Greater") or number; a condition's "op" is one of "true", "false", "==",
+// "!=", ">", "<" or the enumerator's name.
+template <>
+struct FieldCodec<TrackProperty> {
+    static std::string read(const Value& v, TrackProperty& out);
+    static Value write(TrackProperty p);
+};
+template <>
+struct FieldCodec<Condition::Op> {
+    static std::string read(const Value& v, Condition::Op& out);
+    static Value write(Condition::Op op);
+};
+template <>
+struct FieldCodec<AnimationUpdateMode> {
+    static std::string read(const Value& v, AnimationUpdateMode& out);
+    static Value write(AnimationUpdateMode m);
+};
+// [time, value]
+template <>
+struct FieldCodec<Keyframe> {
+    static std::string read(const Value& v, Keyframe& out);
+    static Value write(const Keyframe& k);
+};
+// {"path", "property", "keys": [[t, v], ...]}
+template <>
+struct FieldCodec<AnimationTrack> {
+    static std::string read(const Value& v, AnimationTrack& out);
+    static Value write(const AnimationTrack& t);
+};
+// {"time", "component", "op", "args"}
+template <>
+struct FieldCodec<AnimationEvent> {
+    static std::string read(const Value& v, AnimationEvent& out);
+    static Value write(const AnimationEvent& e);
+};
+// {"parameter", "op", "value"}
+template <>
+struct FieldCodec<Condition> {
+    static std::string read(const Value& v, Condition& out);
+    static Value write(const Condition& c);
+};
+// {"from", "to", "conditions", "atEnd"}
+template <>
+struct FieldCodec<Transition> {
+    static std::string read(const Value& v, Transition& out);
+    static Value write(const Transition& t);
+};
+// {"name", "length", "loop", "speed", "tracks", "events"}
+template <>
+struct FieldCodec<AnimationState> {
+    static std::string read(const Value& v, AnimationState& out);
+    static Value write(const AnimationState& s);
+};
+// {"defaultState", "states", "transitions"}; "defaultState" defaults to the first state
+template <>
+struct FieldCodec<AnimationLayer> {
+    static std::string read(const Value& v, AnimationLayer& out);
+    static Value write(const AnimationLayer& l);
+};
+// {"name", "layers", "bools": {name: default}, "ints": {name: default}}
+template <>
+struct FieldCodec<AnimationController> {
+    static std::string read(const Value& v, AnimationController& out);
+    static Value write(const AnimationController& c);
+};
+// A controller's name (see AnimationController::define) or a whole controller.
+template <>
+struct FieldCodec<std::shared_ptr<const AnimationController>> {
+    static std::string read(const Value& v, std::shared_ptr<const AnimationController>& out);
+    static Value write(const std::shared_ptr<const AnimationController>& c);
 };
 
 }  // namespace zubo

@@ -522,7 +522,7 @@ std::string Engine::call(Component& target, const std::string& op, const std::ve
 void Engine::runStarts() {
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
-        if (c->dead_ || c->started_ || !c->isActiveAndEnabled()) continue;
+        if (c->dead_ || c->started_ || !c->isActiveAndEnabled() || c->object().destroyRequested_) continue;
         c->started_ = true;
         c->start();
     }

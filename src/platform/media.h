@@ -14,6 +14,12 @@
 namespace zubo {
 
 enum class Shape { Rectangle = 0, RoundedRectangle = 1, Circle = 2, Polygon = 3, Image = 4 };
+// Scene files name them ("Circle") or give the number.
+template <>
+struct FieldCodec<Shape> {
+    static std::string read(const Value& v, Shape& out);
+    static Value write(Shape s);
+};
 
 // A shape drawn at the object's transform, in world units (or in screen
 // design pixels when the object is under a Canvas).
@@ -33,6 +39,11 @@ public:
 };
 
 enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+template <>
+struct FieldCodec<TextAlign> {
+    static std::string read(const Value& v, TextAlign& out);
+    static Value write(TextAlign a);
+};
 
 class TextLabel : public Component {
 public:
@@ -71,12 +82,30 @@ public:
     static Camera* main();  // the first active camera tagged "MainCamera", else the first camera
 };
 
+class AudioPlayer;
+
+// The host's sound output, found through Services (the desktop host provides
+// one; headless there is none and players only keep their record).
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    // Starts `clip` for `source` from `from` seconds in (a resume passes its position).
+    virtual void play(AudioPlayer& source, const std::string& clip, float from) = 0;
+    virtual void playOneShot(AudioPlayer& source, const std::string& clip) = 0;
+    virtual void pause(AudioPlayer& source) = 0;
+    // Also when the source is disabled or destroyed: forget it.
+    virtual void stop(AudioPlayer& source) = 0;
+};
+
 class AudioPlayer : public Component {
 public:
     std::string clip;  // a sound recipe name
     bool loop = false;
     bool playOnAwake = false;
     float volume = 1;
+    // Seconds; 0 while unknown (the position then counts on). The host sets it
+    // once it has made the sound.
+    float clipLength = 0;
 
     void Play();
     void Pause();
@@ -91,9 +120,12 @@ public:
     int pauses = 0;
 
     void awake() override;
+    void onEnable() override;
     void update() override;
+    void onDisable() override;
 
 private:
+    AudioSink* sink() const;
     bool playing_ = false;
     bool paused_ = false;
     float position_ = 0;
@@ -108,6 +140,7 @@ public:
     void Play();
     void Stop();
     int plays = 0;
+    float playedSeconds() const { return elapsed_; }  // real time since Play, for the host's drawing
     void update() override;
 
 private:
@@ -128,6 +161,7 @@ public:
     int plays = 0;
     double startedAt = 0;  // real time, for the host's drawing
     void awake() override;
+    void update() override;  // a burst is over once its particles' lifetime has passed
 
 private:
     bool playing_ = false;

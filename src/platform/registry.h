@@ -239,6 +239,32 @@ public:
         return *this;
     }
 
+    // A field that maps onto no single member (a tile map's rows): `set`
+    // returns an empty text or what was expected, `get` writes it back.
+    TypeRegistration& field(const std::string& name, std::function<std::string(T&, const Value&)> set,
+                            std::function<Value(const T&)> get, bool isReference = false) {
+        FieldInfo f;
+        f.name = name;
+        f.set = [set = std::move(set)](Component& c, const Value& v) { return set(static_cast<T&>(c), v); };
+        f.get = [get = std::move(get)](const Component& c) { return get(static_cast<const T&>(c)); };
+        f.isReference = isReference;
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // An operation written by hand, for a method with default arguments.
+    TypeRegistration& op(const std::string& name, int arity,
+                         std::function<std::string(T&, const std::vector<Value>&)> call) {
+        OperationInfo o;
+        o.name = name;
+        o.arity = arity;
+        o.call = [call = std::move(call)](Component& c, const std::vector<Value>& args) {
+            return call(static_cast<T&>(c), args);
+        };
+        info_.operations.push_back(std::move(o));
+        return *this;
+    }
+
 private:
     TypeInfo& info_;
 };

@@ -18,14 +18,32 @@ struct EventCall {
 
 class SceneEvent {
 public:
+    SceneEvent() = default;
+    // A copy (a copied template object) keeps the content's calls, which the
+    // copy remaps; code listeners stay with the original, whose objects they
+    // captured.
+    SceneEvent(const SceneEvent& o) : calls_(o.calls_) {}
+    SceneEvent& operator=(const SceneEvent& o) {
+        if (this != &o) {
+            listeners_.clear();
+            calls_ = o.calls_;
+        }
+        return *this;
+    }
+    SceneEvent(SceneEvent&&) = default;
+    SceneEvent& operator=(SceneEvent&&) = default;
+
     void add(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void addCall(EventCall call) { calls_.push_back(std::move(call)); }
+    // Replaces the content's calls; code listeners stay.
+    void setCalls(std::vector<EventCall> calls) { calls_ = std::move(calls); }
     void clear() {
         listeners_.clear();
         calls_.clear();
     }
     bool empty() const { return listeners_.empty() && calls_.empty(); }
-    // Calls every listener in order; calls on destroyed targets are skipped.
+    // Calls every content call, then every code listener, in order; calls on
+    // destroyed targets are skipped, and a call that fails is logged.
     void invoke();
 
     const std::vector<EventCall>& calls() const { return calls_; }

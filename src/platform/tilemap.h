@@ -21,6 +21,7 @@ public:
     // text with "rows"/"legend" through the content loader, or cell by cell.
     void setTile(int x, int y, int tile = 1);
     void clearTile(int x, int y);
+    void clear() { tiles_.clear(); }
     int tileAt(int x, int y) const;
     bool hasTile(int x, int y) const { return tileAt(x, y) != 0; }
 

@@ -1,0 +1,35 @@
+// The chapter panel's star totals out of 60, and whether chapters 2 and 3
+// are open (enough stars in the chapter before, or bought).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/media.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace zubo {
+
+class SavedData;
+
+class ChapterStarScript : public Component {
+public:
+    Ref<TextLabel> chapter1starFa, chapter1starEn;
+    Ref<TextLabel> chapter2starFa, chapter2starEn;
+    Ref<TextLabel> chapter3starFa, chapter3starEn;
+    Ref<SceneObject> chapter2Shade, chapter3Shade;
+    int32_t chapter2Need = 0;  // chapter 1 stars that open chapter 2
+    int32_t chapter3Need = 0;  // chapter 2 stars that open chapter 3
+    bool is2Open = false;
+    bool is3Open = false;
+
+    void start() override;
+
+    // Stars summed over build indices first..last.
+    static int32_t starTotal(const SavedData& store, int first, int last);
+
+private:
+    void StarOfChaptersCheck();
+};
+
+}  // namespace zubo

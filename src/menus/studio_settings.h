@@ -1,0 +1,13 @@
+// Settings of the studio that the menus link to. Scenes may override them on
+// the main menu's component; these are the values a build ships with.
+#pragma once
+
+namespace zubo::menus {
+
+inline constexpr const char* kDefaultContactAddress = "hello@talvogames.com";
+inline constexpr const char* kDefaultProfileUserName = "talvogames";
+
+// The hearts the menus treat as full, whatever the refill's own maximum.
+inline constexpr int kMenuHeartBound = 10;
+
+}  // namespace zubo::menus

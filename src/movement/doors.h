@@ -1,0 +1,41 @@
+// The doors' rules: a door's tag is its state ("close" blocks, "open" does
+// not, any other tag is never touched). In a ray level a closed door lies on
+// the blocking layer 10 and an open one on layer 0; in a grid level a closed
+// door fills its cell and an open one frees it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "movement/vec2i.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace zubo::doors {
+
+constexpr int kBlockingLayer = 10;
+constexpr int kPassableLayer = 0;
+
+bool isClosed(const SceneObject& door);
+bool isOpen(const SceneObject& door);
+
+// Plays "DoorOpen" or "DoorClose" on the door's own animation player, if it has one.
+void playDoor(SceneObject& door, const std::string& state);
+
+// Ray doors: the layer follows the tag.
+void makeRayBlocking(SceneObject& door);
+void makeRayPassable(SceneObject& door);
+
+// Grid doors. A door never closes onto a cell where a character stands or is
+// gliding to: the close waits in `pending` until the cell is free. Opening
+// frees the cell only when no character holds it.
+struct PendingClose {
+    Ref<SceneObject> door;
+    Vec2i cell;
+};
+void makeGridBlocking(SceneObject& door, Vec2i cell, std::vector<PendingClose>& pending);
+void makeGridPassable(Vec2i cell);
+// Fills the cells of closes still due whose cells have come free.
+void settlePending(std::vector<PendingClose>& pending);
+
+}  // namespace zubo::doors

@@ -1,0 +1,37 @@
+// A lever of a grid level: every "Player" entry flips all listed doors, and
+// the lever swings by the way the player came in.
+#pragma once
+
+#include <vector>
+
+#include "movement/doors.h"
+#include "movement/vec2i.h"
+#include "platform/animation.h"
+#include "platform/media.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/ref.h"
+
+namespace zubo {
+
+class SwitchToggle : public Component {
+public:
+    std::vector<Ref<SceneObject>> Block;  // content: the doors
+    std::vector<Vec2i> ButtonPlace;       // content: each door's cell, by index
+
+    void SwitchToggler();
+
+    void start() override;
+    void update() override;
+    void onTriggerEnter(Collider& other) override;
+
+private:
+    bool placeOf(size_t i, Vec2i& cell);
+
+    Ref<AnimationPlayer> anim;
+    Ref<AudioPlayer> sound;
+    std::vector<doors::PendingClose> pending_;
+    bool reportedShortPlaces_ = false;
+};
+
+}  // namespace zubo
