@@ -12,6 +12,7 @@ namespace zubo {
 
 void Transform::touch() {
     ++version_;
+    ++changeCount_;
     for (auto* c : children_) c->touch();
 }
 

@@ -78,6 +78,9 @@ public:
     // Changes whenever this transform's world pose may have changed (it or an
     // ancestor was set). Physics compares it to know what moved.
     uint32_t version() const { return version_; }
+    // Changes whenever any transform's version changes, so physics can skip
+    // its look at every collider when nothing moved since its last push.
+    static uint32_t changeCount() { return changeCount_; }
 
 private:
     friend class Engine;
@@ -90,6 +93,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
+    static inline uint32_t changeCount_ = 0;
 };
 
 class Component {

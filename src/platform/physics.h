@@ -10,7 +10,11 @@
 //   Box2D's contacts): every trigger collider's overlaps are diffed against the
 //   previous step and reported as enter, stay (every step) and exit, to the
 //   components of both objects. Disabling or destroying a collider, or
-//   deactivating its object, reports exit.
+//   deactivating its object, reports exit. Within a step every exit comes
+//   first, then every enter, then a stay for each pair overlapping now (the
+//   step of an enter has its stay too). Shapes that only touch do not overlap.
+// - An object whose destroy was asked is gone for triggers and queries at once,
+//   though its colliders are removed at the end of the frame.
 // Distances are world units (one tile is one unit); velocities units per second.
 #pragma once
 
