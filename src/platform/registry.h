@@ -214,8 +214,9 @@ class TypeRegistration {
 public:
     explicit TypeRegistration(TypeInfo& info) : info_(info) {}
 
-    template <class M>
-    TypeRegistration& field(const std::string& name, M T::*member) {
+    // `member` may belong to a base class of T (Collider::isTrigger on BoxCollider).
+    template <class M, class B, std::enable_if_t<std::is_base_of_v<B, T>, int> = 0>
+    TypeRegistration& field(const std::string& name, M B::*member) {
         FieldInfo f;
         f.name = name;
         f.set = [member](Component& c, const Value& v) {
