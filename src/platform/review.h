@@ -31,9 +31,9 @@ public:
     virtual AsyncHandle launchReviewFlow(std::shared_ptr<const ReviewFlowToken> token) = 0;
 };
 
-class Review {
+class ReviewService {
 public:
-    virtual ~Review() = default;
+    virtual ~ReviewService() = default;
     virtual std::shared_ptr<ReviewClient> createClient() = 0;
 };
 
