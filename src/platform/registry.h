@@ -228,13 +228,14 @@ public:
         return *this;
     }
 
-    template <class R, class... Args>
-    TypeRegistration& op(const std::string& name, R (T::*method)(Args...)) {
+    template <class R, class B, class... Args, std::enable_if_t<std::is_base_of_v<B, T>, int> = 0>
+    TypeRegistration& op(const std::string& name, R (B::*method)(Args...)) {
         OperationInfo o;
         o.name = name;
         o.arity = int(sizeof...(Args));
         o.call = [method](Component& c, const std::vector<Value>& args) {
-            return detail::callWith(static_cast<T&>(c), method, args, std::index_sequence_for<Args...>{});
+            return detail::callWith(static_cast<B&>(static_cast<T&>(c)), method, args,
+                                    std::index_sequence_for<Args...>{});
         };
         info_.operations.push_back(std::move(o));
         return *this;
