@@ -1,0 +1,77 @@
+#include "movement/escalater.h"
+
+#include "movement/sound_on.h"
+#include "platform/engine.h"
+#include "platform/media.h"
+#include "platform/registry.h"
+
+namespace zubo {
+
+namespace {
+bool isCharacter(const SceneObject& o) { return o.compareTag("Player") || o.compareTag("guys"); }
+}  // namespace
+
+void Escalater::start() { anim = object().getInParent<AnimationPlayer>(); }
+
+void Escalater::onTriggerEnter(Collider& other) {
+    if (isCharacter(other.object())) Player = nullptr;
+}
+
+// One push at a time, and only for a character at rest: a character that
+// comes to rest here is carried on once, `Delay` seconds later.
+void Escalater::onTriggerStay(Collider& other) {
+    if (!isCharacter(other.object())) return;
+    RayPoweredMove* mover = other.object().getInParent<RayPoweredMove>();
+    if (!mover) return;
+    Player = mover;
+    if (!pending_ && !mover->isMoving) {
+        pending_ = true;
+        startRoutine(Wait());
+    }
+}
+
+void Escalater::onTriggerExit(Collider& other) {
+    if (Player && &Player->object() == &other.object()) Player = nullptr;
+}
+
+Routine Escalater::Wait() {
+    co_await waitSeconds(Delay);
+    pending_ = false;
+    Move();
+}
+
+void Escalater::Move() {
+    if (anim) anim->Play("Escalator");
+    if (soundOn())
+        if (AudioPlayer* a = object().getInParent<AudioPlayer>()) a->Play();
+    RayPoweredMove* p = Player.get();
+    // A character already on its way (swiped off meanwhile) is left to finish.
+    if (!p || p->isMoving) return;
+    switch (direction) {
+        case Direction::left:
+            p->LeftRay();
+            p->Caster(p->Left);
+            break;
+        case Direction::right:
+            p->RightRay();
+            p->Caster(p->Right);
+            break;
+        case Direction::up:
+            p->UpRay();
+            p->Caster(p->Up);
+            break;
+        case Direction::down:
+            p->DownRay();
+            p->Caster(p->Down);
+            break;
+    }
+}
+
+}  // namespace zubo
+
+using zubo::Escalater;
+
+ZUBO_COMPONENT(Escalater,
+               reg.field("direction", &Escalater::direction);
+               reg.field("Delay", &Escalater::Delay);
+               reg.op("Move", &Escalater::Move))

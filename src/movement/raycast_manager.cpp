@@ -1,0 +1,150 @@
+#include "movement/raycast_manager.h"
+
+#include <algorithm>
+
+#include "movement/inverse_movement.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+
+namespace zubo {
+
+namespace {
+constexpr float kSwipeThreshold = 80;  // screen pixels, strictly more
+}
+
+void RaycastManager::start() { InverseMovement::isInverse = false; }
+
+void RaycastManager::dropDestroyed() {
+    players.erase(std::remove_if(players.begin(), players.end(), [](const Ref<RayPoweredMove>& p) { return !p; }),
+                  players.end());
+}
+
+void RaycastManager::update() {
+    dropDestroyed();
+    Input& in = input();
+    if (in.pointerDown()) MousePos1 = in.pointerPosition();
+    if (in.pointerHeld()) {
+        MousePos2 = in.pointerPosition();
+        deltaX = MousePos2.x - MousePos1.x;
+        deltaY = MousePos2.y - MousePos1.y;
+    }
+    if (in.pointerUp() && !move) {
+        Director();
+        // A key on the same frame must not start a second move over this one.
+        Check();
+    }
+    if (in.keyDown(Key::Right) && !move) Sort(Direction::Right);
+    else if (in.keyDown(Key::Left) && !move) Sort(Direction::Left);
+    else if (in.keyDown(Key::Up) && !move) Sort(Direction::Up);
+    else if (in.keyDown(Key::Down) && !move) Sort(Direction::Down);
+    Check();
+}
+
+void RaycastManager::Director() {
+    const float ax = std::abs(deltaX), ay = std::abs(deltaY);
+    if (ax > ay) {
+        if (deltaX > 0 && ax > kSwipeThreshold) Sort(Direction::Right);
+        else if (deltaX < 0 && ax > kSwipeThreshold) Sort(Direction::Left);
+    } else if (ay > ax) {
+        if (deltaY > 0 && ay > kSwipeThreshold) Sort(Direction::Up);
+        else if (deltaY < 0 && ay > kSwipeThreshold) Sort(Direction::Down);
+    }
+}
+
+void RaycastManager::Sort(Direction direction) {
+    dropDestroyed();
+    std::vector<Ref<RayPoweredMove>> sorted = players;
+    auto by = [&](auto key, bool descending) {
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const Ref<RayPoweredMove>& a, const Ref<RayPoweredMove>& b) {
+            float ka = key(a->transform().position()), kb = key(b->transform().position());
+            return descending ? ka > kb : ka < kb;
+        });
+    };
+    auto x = [](Vec3 p) { return p.x; };
+    auto y = [](Vec3 p) { return p.y; };
+    switch (direction) {
+        case Direction::Right:
+            by(x, true);
+            players = std::move(sorted);
+            StatusRight();
+            break;
+        case Direction::Left:
+            by(x, false);
+            players = std::move(sorted);
+            StatusLeft();
+            break;
+        case Direction::Up:
+            by(y, true);
+            players = std::move(sorted);
+            StatusUp();
+            break;
+        case Direction::Down:
+            by(y, false);
+            players = std::move(sorted);
+            StatusDown();
+            break;
+    }
+}
+
+void RaycastManager::status(std::vector<RayHit> RayPoweredMove::*hits, void (RayPoweredMove::*cast)(),
+                            std::vector<RayHit> RayPoweredMove::*inverseHits,
+                            void (RayPoweredMove::*inverseCast)(), bool depthCounts) {
+    dropDestroyed();
+    // Every clearance is measured before anyone moves.
+    for (auto& ref : players) {
+        RayPoweredMove& p = *ref;
+        (p.*cast)();
+        const std::vector<RayHit>& seen = p.*hits;
+        if (seen.empty()) {
+            p.movePermit = false;
+            continue;
+        }
+        const Vec3 pos = p.transform().position();
+        const Vec2 hit = seen.front().point;
+        const float d = depthCounts ? distance(pos, Vec3(hit.x, hit.y, 0)) : distance(pos.xy(), hit);
+        p.movePermit = d > 1.0f;
+    }
+    for (auto& ref : players) {
+        if (!ref) continue;
+        RayPoweredMove& p = *ref;
+        if (!InverseMovement::isInverse) {
+            p.Caster(p.*hits);
+        } else {
+            // Cast now, after those ahead have already started.
+            (p.*inverseCast)();
+            p.Caster(p.*inverseHits);
+        }
+    }
+}
+
+void RaycastManager::StatusRight() {
+    status(&RayPoweredMove::Right, &RayPoweredMove::RightRay, &RayPoweredMove::Left, &RayPoweredMove::LeftRay, true);
+}
+void RaycastManager::StatusLeft() {
+    status(&RayPoweredMove::Left, &RayPoweredMove::LeftRay, &RayPoweredMove::Right, &RayPoweredMove::RightRay, false);
+}
+void RaycastManager::StatusUp() {
+    status(&RayPoweredMove::Up, &RayPoweredMove::UpRay, &RayPoweredMove::Down, &RayPoweredMove::DownRay, false);
+}
+void RaycastManager::StatusDown() {
+    status(&RayPoweredMove::Down, &RayPoweredMove::DownRay, &RayPoweredMove::Up, &RayPoweredMove::UpRay, false);
+}
+
+void RaycastManager::Check() {
+    dropDestroyed();
+    if (players.empty()) return;
+    move = std::any_of(players.begin(), players.end(), [](const Ref<RayPoweredMove>& p) { return p->isMoving; });
+}
+
+}  // namespace zubo
+
+using zubo::RaycastManager;
+
+ZUBO_COMPONENT(RaycastManager,
+               reg.field("players", &RaycastManager::players);
+               reg.op("Sort", &RaycastManager::Sort);
+               reg.op("StatusRight", &RaycastManager::StatusRight);
+               reg.op("StatusLeft", &RaycastManager::StatusLeft);
+               reg.op("StatusUp", &RaycastManager::StatusUp);
+               reg.op("StatusDown", &RaycastManager::StatusDown))
