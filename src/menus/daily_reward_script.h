@@ -40,6 +40,8 @@ private:
     // The countdown itself: a float of a day's seconds cannot take away
     // a frame's time without rounding, so `timer` only mirrors it.
     double remaining_ = 0;
+    bool woke_ = false;
+    bool buttonReported_ = false;
 };
 
 }  // namespace zubo

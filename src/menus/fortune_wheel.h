@@ -8,10 +8,11 @@
 #include "platform/media.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "services/wheel_spins.h"
 
 namespace zubo {
 
-class FortuneWheel : public Component {
+class FortuneWheel : public Component, public WheelSpins {
 public:
     int32_t chances = 1;  // mirrors "chancesFW", which stays the one true count
     Ref<AnimationPlayer> FWanim;
@@ -39,6 +40,11 @@ public:
     // Adds spins to the stored count (daily reward, rewarded ads) and shows it.
     void addChances(int32_t n);
     int32_t lastDraw() const { return selected; }
+
+    // What a rewarded spin changes (the ad reward stores "chancesFW" itself).
+    Parts wheelParts() override {
+        return {chances, chancesTextFa.get(), chancesTextEn.get(), statusFa.get(), statusEn.get()};
+    }
 
 private:
     void Spin();

@@ -68,6 +68,7 @@ private:
     // Percent-encodes for a query component, with "%20" for a space.
     std::string MyEscapeURL(const std::string& URL) const;
     void showCoinsAndHearts();
+    bool exitPanelReported_ = false;
 };
 
 }  // namespace zubo

@@ -45,8 +45,8 @@ public:
     void LoadScene(int32_t t);
 
 private:
-    void startIntro(int chapter, const Ref<VideoPlayer>& vp, const char* field);
-    void endIntro(int chapter, VideoPlayer* toStop);
+    void startIntro(const Ref<VideoPlayer>& vp, const char* field);
+    void endIntro(int chapter, VideoPlayer* ended);
     void levelMenu(int chapter);
     bool introSpent_ = false;  // the intro's heart was spent: a later end or skip does nothing
 };

@@ -1,0 +1,73 @@
+#include "menus/chapters_menu_ad.h"
+
+#include <algorithm>
+
+#include "core/coins.h"
+#include "core/global_control.h"
+#include "core/saved_keys.h"
+#include "menus/menu_content.h"
+#include "menus/studio_settings.h"
+#include "platform/engine.h"
+#include "platform/registry.h"
+#include "platform/saved_data.h"
+
+namespace zubo {
+
+using menus::setTexts;
+
+void ChaptersMenuAd::showCoinsAndHearts() {
+    const std::string coins = std::to_string(coins::balance(engine().services().store()));
+    setTexts(*this, faCoinCount, "faCoinCount", coins, enCoinCount, "enCoinCount", coins);
+    if (GlobalControl* g = GlobalControl::Instance.get()) {
+        const std::string hearts = std::to_string(g->life);
+        setTexts(*this, faHeartCount, "faHeartCount", hearts, enHeartCount, "enHeartCount", hearts);
+    }
+}
+
+void ChaptersMenuAd::OpenAdPanel() {
+    GlobalControl* g = menus::globalControl(*this);
+    if (!g || g->life > 0) return;
+    menus::play(*this, AdPanel, "AdPanel", "HP Panel Animation open");
+    showCoinsAndHearts();
+}
+
+void ChaptersMenuAd::CloseAdPanel() { menus::play(*this, AdPanel, "AdPanel", "HP Panel Animation Close"); }
+
+void ChaptersMenuAd::HeartPurchaseCheck() {
+    constexpr int kPrice = 20;
+    GlobalControl* g = menus::globalControl(*this);
+    if (!g) return;
+    SavedData& store = engine().services().store();
+    const int coins = coins::balance(store);
+    // As in the main menu: a stock the refill cannot raise counts as full.
+    const bool full = g->life >= std::min(menus::kMenuHeartBound, g->maxLife);
+    if (coins < kPrice) {
+        setTexts(*this, HeartAddedTextFa, "HeartAddedTextFa", "سکه کافی نداری", HeartAddedTextEn, "HeartAddedTextEn",
+                 "Not Enough Coin!");
+    } else if (full) {
+        setTexts(*this, HeartAddedTextFa, "HeartAddedTextFa", "قلب ها پر شده", HeartAddedTextEn, "HeartAddedTextEn",
+                 "Hearts Are Full!");
+    } else {
+        g->GetHeart();
+        store.setInt(keys::kTotalCoins, coins - kPrice);
+        showCoinsAndHearts();
+        setTexts(*this, HeartAddedTextFa, "HeartAddedTextFa", "یه قلب اضافه شد", HeartAddedTextEn, "HeartAddedTextEn",
+                 "You Got One Heart");
+    }
+}
+
+}  // namespace zubo
+
+using zubo::ChaptersMenuAd;
+
+ZUBO_COMPONENT(ChaptersMenuAd,
+               reg.field("AdPanel", &ChaptersMenuAd::AdPanel);
+               reg.field("HeartAddedTextFa", &ChaptersMenuAd::HeartAddedTextFa);
+               reg.field("HeartAddedTextEn", &ChaptersMenuAd::HeartAddedTextEn);
+               reg.field("faCoinCount", &ChaptersMenuAd::faCoinCount);
+               reg.field("enCoinCount", &ChaptersMenuAd::enCoinCount);
+               reg.field("faHeartCount", &ChaptersMenuAd::faHeartCount);
+               reg.field("enHeartCount", &ChaptersMenuAd::enHeartCount);
+               reg.op("OpenAdPanel", &ChaptersMenuAd::OpenAdPanel);
+               reg.op("CloseAdPanel", &ChaptersMenuAd::CloseAdPanel);
+               reg.op("HeartPurchaseCheck", &ChaptersMenuAd::HeartPurchaseCheck))
