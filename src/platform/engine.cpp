@@ -140,9 +140,11 @@ bool Engine::buildScene(const std::string& name, int index, const SceneBuilder& 
         return false;
     }
     // Unload the previous scene's objects (not the persistent ones).
+    tearingDown_ = true;
     for (auto& o : objects_)
         if (o->scene_ != 0 && o->scene_ != sceneCounter_ && !o->transform_.parent()) destroyNow(*o);
     endOfFrame();  // sweeps what was just destroyed; no load is pending here
+    tearingDown_ = false;
     activeIndex_ = index;
     activeName_ = name;
     for (auto* o : batch) o->awakePending_ = false;
@@ -717,9 +719,11 @@ void Engine::quit() {
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i)
         if (!live_[i]->dead_ && live_[i]->awoken_) live_[i]->onQuit();
+    tearingDown_ = true;
     for (auto& o : objects_)
         if (!o->destroyRequested_ && !o->transform_.parent()) destroyNow(*o);
     endOfFrame();
+    tearingDown_ = false;
     services_.store().commit();
     quit_ = true;
 }

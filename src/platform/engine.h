@@ -102,6 +102,8 @@ public:
         loadFailed_ = std::move(f);
     }
     bool isLoading() const { return loading_; }
+    // True while a scene unloads or the game quits.
+    bool tearingDown() const { return tearingDown_; }
 
     // ---- objects ----
     SceneObject& create(const std::string& name, SceneObject* parent = nullptr);
@@ -219,6 +221,7 @@ private:
     int sceneCounter_ = 1;  // handle of the active scene; 0 is the persistent scene
     int pendingLoad_ = -2;  // -2 none
     bool loading_ = false;
+    bool tearingDown_ = false;
     bool paused_ = false;
     bool quit_ = false;
     bool inFrame_ = false;

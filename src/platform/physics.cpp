@@ -636,7 +636,12 @@ void Physics::remove(Collider& c) {
     ++r.generation;  // stale events about it are dropped
     im.freeColliders.push_back(id);
     c.physicsId = -1;
-    im.dispatch();
+    // A scene unloading or the game quitting reports no exits: nothing
+    // that is being torn down should react to its neighbours going.
+    if (im.engine.tearingDown())
+        im.events.clear();
+    else
+        im.dispatch();
 }
 
 void Physics::add(Body& b) {

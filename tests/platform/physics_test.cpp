@@ -310,3 +310,30 @@ TEST_F(PhysicsTest, ContinuousForceMovesABodyAndItsTransformFollows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhysicsTeardown, UnloadingASceneReportsNoExits) {
+    zubo::testing::Harness h;
+    EventLog log;
+    h.engine().setSceneList({{"Level",
+                              [&](Engine& e) {
+                                  auto& coin = e.create("Coin");
+                                  coin.add<BoxCollider>().isTrigger = true;
+                                  coin.add<Recorder>(log);
+                                  auto& guy = e.create("Guy");
+                                  guy.add<BoxCollider>();
+                                  guy.add<Body>().gravityScale = 0;
+                                  guy.add<Recorder>(log);
+                              }},
+                             {"Menu", [](Engine&) {}}});
+    h.engine().loadSceneNow(0);
+    h.frames(3);
+    ASSERT_FALSE(log.empty());
+    log.clear();
+    h.engine().loadScene(1);
+    h.frame();  // its physics step still sees the pair; the unload says nothing
+    EXPECT_THAT(log, ElementsAre("Coin stay Guy", "Guy stay Coin"));
+}
+
+}  // namespace
