@@ -1,0 +1,160 @@
+#include "content/content_library.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "content/scene_builder.h"
+
+#if __has_include("platform/content_codec.h")
+#include "platform/animation.h"
+#define ZUBO_CONTENT_CONTROLLERS 1
+#endif
+
+namespace zubo::content {
+
+namespace fs = std::filesystem;
+
+ContentLibrary::ContentLibrary(std::string root) : root_(std::move(root)) {}
+
+namespace {
+
+std::vector<std::string> jsonFilesIn(const std::string& root, const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(fs::path(root) / folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(folder + "/" + e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+void ContentLibrary::load() {
+    for (auto& f : jsonFilesIn(root_, "prefabs")) prefabs_.addFile(readJsonFile(root_, f), f);
+#ifdef ZUBO_CONTENT_CONTROLLERS
+    for (auto& f : jsonFilesIn(root_, "animations")) {
+        Json doc = readJsonFile(root_, f);
+        Origin at{f, ""};
+        expectKeys(doc, at, {"controllers"}, "an animation file {\"controllers\": [...]}");
+        auto list = doc.find("controllers");
+        if (list == doc.end() || !list->is_array()) fail(at.at("controllers"), "expected a list of controllers");
+        for (size_t i = 0; i < list->size(); ++i) {
+            auto c = std::make_shared<AnimationController>();
+            std::string err = FieldCodec<AnimationController>::read(toValue((*list)[i]), *c);
+            if (!err.empty()) fail(at.at("controllers").at(i), "expected " + err);
+            if (c->name.empty()) fail(at.at("controllers").at(i), "expected a controller with a \"name\"");
+            AnimationController::define(c);
+        }
+    }
+#endif
+    if (fs::exists(fs::path(root_) / "sounds.json")) sounds_ = readSounds(readJsonFile(root_, "sounds.json"), "sounds.json");
+
+    const std::string file = "scenes.json";
+    Json doc = readJsonFile(root_, file);
+    Origin at{file, ""};
+    expectKeys(doc, at, {"scenes", "about"}, "a scene list {\"scenes\": [...]}");
+    auto s = doc.find("scenes");
+    if (s == doc.end() || !s->is_array()) fail(at.at("scenes"), "expected a list of scenes");
+    for (size_t i = 0; i < s->size(); ++i) {
+        const Json& e = (*s)[i];
+        Origin ea = at.at("scenes").at(i);
+        expectKeys(e, ea, {"name", "scene", "level", "index"}, "a scene entry {name, scene | level}");
+        SceneListEntry entry;
+        entry.where = ea;
+        auto n = e.find("name");
+        if (n == e.end() || !n->is_string()) fail(ea, "expected an entry with \"name\" (a text)");
+        entry.name = n->get<std::string>();
+        if (auto ix = e.find("index"); ix != e.end() && (!ix->is_number_integer() || ix->get<size_t>() != i))
+            fail(ea.at("index"), "expected " + std::to_string(i) + ", this entry's place in the list");
+        auto sc = e.find("scene"), lv = e.find("level");
+        if ((sc == e.end()) == (lv == e.end())) fail(ea, "expected either \"scene\" or \"level\" (a file)");
+        const Json& f = sc != e.end() ? *sc : *lv;
+        if (!f.is_string()) fail(ea.at(sc != e.end() ? "scene" : "level"), "expected a file name");
+        entry.file = f.get<std::string>();
+        entry.isLevel = lv != e.end();
+        for (auto& other : list_)
+            if (other.name == entry.name) fail(ea.at("name"), "scene \"" + entry.name + "\" is listed twice");
+        list_.push_back(std::move(entry));
+    }
+}
+
+int ContentLibrary::indexOf(const std::string& s) const {
+    if (!s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int i = std::atoi(s.c_str());
+        return i < int(list_.size()) ? i : -1;
+    }
+    for (size_t i = 0; i < list_.size(); ++i)
+        if (list_[i].name == s) return int(i);
+    return -1;
+}
+
+Json ContentLibrary::frameFor(const LevelDoc& level, std::string& file) const {
+    file = level.frame.empty() ? "levels/frame_" + level.model + ".json" : level.frame;
+    auto it = frames_.find(file);
+    if (it == frames_.end()) it = frames_.emplace(file, readJsonFile(root_, file)).first;
+    return it->second;
+}
+
+LevelDoc ContentLibrary::readLevelAt(int index) const {
+    const auto& e = list_.at(size_t(index));
+    return readLevel(readJsonFile(root_, e.file), e.file, prefabs_);
+}
+
+SceneSpec ContentLibrary::readScene(int index) const {
+    const auto& e = list_.at(size_t(index));
+    if (e.isLevel) {
+        LevelDoc level = readLevelAt(index);
+        std::string frameFile;
+        Json frame = frameFor(level, frameFile);
+        return expandLevel(level, frame, frameFile, prefabs_, LevelPlace{index, e.name});
+    }
+    Json doc = readJsonFile(root_, e.file);
+    Origin at{e.file, ""};
+    expectKeys(doc, at, {"objects", "about"}, "a scene {\"objects\": [...]}");
+    SceneSpec scene;
+    scene.file = e.file;
+    auto o = doc.find("objects");
+    if (o == doc.end()) fail(at, "expected a scene with \"objects\"");
+    scene.objects = prefabs_.readObjects(*o, at.at("objects"));
+    return scene;
+}
+
+std::vector<SceneEntry> ContentLibrary::sceneEntries() const {
+    std::vector<SceneEntry> out;
+    for (size_t i = 0; i < list_.size(); ++i)
+        out.push_back({list_[i].name, [this, i](Engine& engine) {
+                           SceneSpec scene = readScene(int(i));
+                           loadScene(scene, engine);
+                       }});
+    return out;
+}
+
+std::vector<Problem> ContentLibrary::check() const {
+    std::vector<Problem> out;
+    for (size_t i = 0; i < list_.size(); ++i) {
+        try {
+            SceneSpec scene = readScene(int(i));
+            auto ps = validateScene(scene);
+            out.insert(out.end(), ps.begin(), ps.end());
+        } catch (const ContentError& e) {
+            out.insert(out.end(), e.problems().begin(), e.problems().end());
+        }
+    }
+    return out;
+}
+
+std::string defaultContentRoot(const std::string& executablePath) {
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (fs::exists(dir / "content" / "scenes.json", ec)) return (dir / "content").string();
+        if (dir == dir.parent_path()) break;
+    }
+#ifdef ZUBO_SOURCE_CONTENT
+    return ZUBO_SOURCE_CONTENT;
+#else
+    return "content";
+#endif
+}
+
+}  // namespace zubo::content

@@ -1,0 +1,328 @@
+#include "content/level_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zubo::content {
+
+char LevelDoc::at(int x, int y) const {
+    int row = height - 1 - y;
+    if (row < 0 || row >= height || x < 0 || x >= int(map[size_t(row)].size())) return ' ';
+    return map[size_t(row)][size_t(x)];
+}
+
+Origin LevelDoc::cellOrigin(int x, int y) const {
+    return Origin{file, "/map/" + std::to_string(height - 1 - y)}.at("column " + std::to_string(x));
+}
+
+namespace {
+
+std::string symbolText(char c) { return std::string(1, c); }
+
+void readLegendUse(const Json& u, const Origin& where, const PrefabLibrary& prefabs, LegendEntry& e) {
+    Json node;
+    if (u.is_string()) {
+        node = Json{{"prefab", u.get<std::string>()}};
+    } else if (u.is_object()) {
+        node = u;
+    } else {
+        fail(where, "expected a prefab name or an object using one, found " + kindOf(u));
+    }
+    std::string role;
+    if (auto r = node.find("role"); r != node.end() && r->is_string()) role = r->get<std::string>();
+    auto p = node.find("prefab");
+    if (p != node.end() && p->is_string()) {
+        if (!prefabs.has(p->get<std::string>()))
+            fail(u.is_string() ? where : where.at("prefab"), "unknown prefab \"" + p->get<std::string>() + "\"");
+        if (role.empty()) role = prefabs.roleOf(p->get<std::string>());
+    }
+    e.uses.push_back(std::move(node));
+    e.roles.push_back(role);
+}
+
+}  // namespace
+
+LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary& prefabs) {
+    LevelDoc L;
+    L.file = file;
+    Origin root{file, ""};
+    expectKeys(doc, root, {"model", "par", "frame", "numbers", "map", "legend", "links", "extras", "about"},
+               "a level");
+    if (auto it = doc.find("model"); it != doc.end()) {
+        if (!it->is_string() || (*it != "ray" && *it != "grid"))
+            fail(root.at("model"), "expected \"ray\" or \"grid\"");
+        L.model = it->get<std::string>();
+    }
+    if (auto it = doc.find("par"); it != doc.end()) {
+        if (!it->is_number_integer() || it->get<int>() < 0) fail(root.at("par"), "expected a whole number of swipes");
+        L.par = it->get<int>();
+    }
+    if (auto it = doc.find("frame"); it != doc.end()) {
+        if (!it->is_string()) fail(root.at("frame"), "expected a frame file name");
+        L.frame = it->get<std::string>();
+    }
+    if (auto it = doc.find("numbers"); it != doc.end()) {
+        if (!it->is_object()) fail(root.at("numbers"), "expected an object of named numbers");
+        for (auto n = it->begin(); n != it->end(); ++n)
+            if (!n.value().is_number() && !n.value().is_string())
+                fail(root.at("numbers").at(n.key()), "expected a number or a text");
+        L.numbers = *it;
+    }
+    auto m = doc.find("map");
+    if (m == doc.end()) fail(root, "expected a level with \"map\" (its rows, top first)");
+    if (!m->is_array() || m->empty()) fail(root.at("map"), "expected a list of rows (texts)");
+    for (size_t r = 0; r < m->size(); ++r) {
+        if (!(*m)[r].is_string()) fail(root.at("map").at(r), "expected a row (a text)");
+        L.map.push_back((*m)[r].get<std::string>());
+        L.width = std::max(L.width, int(L.map.back().size()));
+    }
+    L.height = int(L.map.size());
+
+    auto lg = doc.find("legend");
+    if (lg == doc.end() || !lg->is_object()) fail(root.at("legend"), "expected an object: symbol -> prefab");
+    for (auto it = lg->begin(); it != lg->end(); ++it) {
+        Origin at = root.at("legend").at(it.key());
+        if (it.key().size() != 1) fail(at, "expected a single character as the symbol");
+        LegendEntry e;
+        e.symbol = it.key()[0];
+        e.where = at;
+        const Json& v = it.value();
+        if (v.is_null()) {
+            // An empty cell, named for readability.
+        } else if (v.is_array()) {
+            for (size_t i = 0; i < v.size(); ++i) readLegendUse(v[i], at.at(i), prefabs, e);
+        } else if (v.is_object() && (v.contains("link") || v.contains("group") || v.contains("place"))) {
+            expectKeys(v, at, {"place", "link", "group"}, "a legend entry {place, link, group}");
+            if (auto l = v.find("link"); l != v.end()) {
+                if (!l->is_string() || l->get<std::string>().find('.') == std::string::npos)
+                    fail(at.at("link"), "expected \"Component.field\"");
+                e.link = l->get<std::string>();
+            }
+            if (auto g = v.find("group"); g != v.end()) {
+                if (!g->is_boolean()) fail(at.at("group"), "expected true or false");
+                e.group = g->get<bool>();
+            }
+            if (auto p = v.find("place"); p != v.end()) {
+                if (p->is_array())
+                    for (size_t i = 0; i < p->size(); ++i) readLegendUse((*p)[i], at.at("place").at(i), prefabs, e);
+                else
+                    readLegendUse(*p, at.at("place"), prefabs, e);
+            }
+        } else {
+            readLegendUse(v, at, prefabs, e);
+        }
+        if (!e.group)
+            for (auto& r : e.roles) e.group = e.group || r == "player" || r == "guy";
+        L.legend[e.symbol] = std::move(e);
+    }
+    for (int y = 0; y < L.height; ++y)
+        for (int x = 0; x < L.width; ++x) {
+            char c = L.at(x, y);
+            if (c != ' ' && c != '.' && !L.legend.count(c))
+                fail(L.cellOrigin(x, y), "symbol '" + symbolText(c) + "' is not in the legend");
+        }
+
+    if (auto lk = doc.find("links"); lk != doc.end()) {
+        if (!lk->is_array()) fail(root.at("links"), "expected a list of links {from, to}");
+        for (size_t i = 0; i < lk->size(); ++i) {
+            const Json& j = (*lk)[i];
+            Origin at = root.at("links").at(i);
+            expectKeys(j, at, {"from", "to", "field"}, "a link {from, to, field}");
+            LevelLink link;
+            link.where = at;
+            auto sym = [&](const Json& s, const Origin& o) {
+                if (!s.is_string() || s.get<std::string>().size() != 1) fail(o, "expected a map symbol");
+                char c = s.get<std::string>()[0];
+                if (!L.legend.count(c)) fail(o, "symbol '" + symbolText(c) + "' is not in the legend");
+                return c;
+            };
+            auto f = j.find("from");
+            if (f == j.end()) fail(at, "expected a link with \"from\"");
+            link.from = sym(*f, at.at("from"));
+            auto t = j.find("to");
+            if (t == j.end()) fail(at, "expected a link with \"to\"");
+            if (t->is_array())
+                for (size_t k = 0; k < t->size(); ++k) link.to.push_back(sym((*t)[k], at.at("to").at(k)));
+            else
+                link.to.push_back(sym(*t, at.at("to")));
+            if (auto fl = j.find("field"); fl != j.end()) {
+                if (!fl->is_string()) fail(at.at("field"), "expected \"Component.field\"");
+                link.field = fl->get<std::string>();
+            }
+            if (link.field.empty()) link.field = L.legend[link.from].link;
+            if (link.field.empty())
+                fail(at, "symbol '" + symbolText(link.from) + "' has no \"link\" field in the legend and the link names none");
+            L.links.push_back(std::move(link));
+        }
+    }
+    if (auto ex = doc.find("extras"); ex != doc.end()) {
+        if (!ex->is_array()) fail(root.at("extras"), "expected a list of objects");
+        L.extras = *ex;
+    }
+    return L;
+}
+
+namespace {
+
+// "$name" texts become values; "$name" inside a longer text is replaced by the
+// value's text.
+Json substitute(const Json& j, const Json& vars, const Origin& where) {
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s.find('$') == std::string::npos) return j;
+        if (s.size() > 1 && s[0] == '$') {
+            auto it = vars.find(s.substr(1));
+            if (it != vars.end()) return *it;
+        }
+        std::string out;
+        for (size_t i = 0; i < s.size();) {
+            if (s[i] == '$') {
+                size_t e = i + 1;
+                while (e < s.size() && (std::isalnum(static_cast<unsigned char>(s[e])) || s[e] == '_')) ++e;
+                auto it = vars.find(s.substr(i + 1, e - i - 1));
+                if (e == i + 1) {
+                    out += '$';
+                    i = e;
+                    continue;
+                }
+                if (it == vars.end()) fail(where, "unknown level value \"" + s.substr(i, e - i) + "\"");
+                if (it->is_string())
+                    out += it->get<std::string>();
+                else if (it->is_number_integer())
+                    out += std::to_string(it->get<long long>());
+                else
+                    out += it->dump();
+                i = e;
+            } else {
+                out += s[i++];
+            }
+        }
+        return out;
+    }
+    if (j.is_array()) {
+        Json out = Json::array();
+        for (size_t i = 0; i < j.size(); ++i) out.push_back(substitute(j[i], vars, where.at(i)));
+        return out;
+    }
+    if (j.is_object()) {
+        Json out = Json::object();
+        for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = substitute(it.value(), vars, where.at(it.key()));
+        return out;
+    }
+    return j;
+}
+
+std::string chapterMenuOf(int buildIndex) {
+    int chapter = buildIndex <= 21 ? 1 : buildIndex <= 42 ? 2 : 3;
+    return "Chapter" + std::to_string(chapter) + "LevelsMenu";
+}
+
+}  // namespace
+
+SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& frameFile, const PrefabLibrary& prefabs,
+                      const LevelPlace& place) {
+    SceneSpec scene;
+    scene.file = L.file;
+
+    // Names: a symbol's first object keeps the prefab's (or legend's) name, later
+    // ones are numbered as an editor numbers copies: "Wall (1)", "Wall (2)".
+    struct Placed {
+        ObjectSpec spec;
+        char symbol;
+    };
+    std::vector<Placed> placed;
+    std::map<std::string, int> seen;
+    Json group = Json::array();
+    std::map<char, std::vector<std::string>> namesBySymbol;
+    for (int row = 0; row < L.height; ++row)
+        for (int x = 0; x < int(L.map[size_t(row)].size()); ++x) {
+            int y = L.height - 1 - row;
+            char c = L.map[size_t(row)][size_t(x)];
+            auto it = L.legend.find(c);
+            if (it == L.legend.end()) continue;
+            for (size_t u = 0; u < it->second.uses.size(); ++u) {
+                Origin at = it->second.where;
+                if (it->second.uses.size() > 1) at = at.at(u);
+                ObjectSpec o = prefabs.readObject(it->second.uses[u], at);
+                o.position = Vec3(float(x) + o.position.x, float(y) + o.position.y, o.position.z);
+                int n = seen[o.name]++;
+                if (n > 0) o.name += " (" + std::to_string(n) + ")";
+                if (it->second.group && u == 0) group.push_back("@/" + o.name);
+                namesBySymbol[c].push_back(o.name);
+                placed.push_back({std::move(o), c});
+            }
+        }
+
+    // Links: every object of the "from" symbol refers to every object of the
+    // "to" symbols through its linking field.
+    for (const auto& link : L.links) {
+        auto dot = link.field.find('.');
+        std::string type = link.field.substr(0, dot), field = link.field.substr(dot + 1);
+        Value::List targets;
+        for (char t : link.to)
+            for (auto& n : namesBySymbol[t]) targets.emplace_back("@/" + n);
+        bool any = false;
+        for (auto& p : placed) {
+            if (p.symbol != link.from) continue;
+            ComponentSpec* comp = p.spec.component(type);
+            if (!comp) continue;
+            any = true;
+            FieldSpec* f = comp->field(field);
+            if (!f) {
+                comp->fields.push_back({field, Value::List{}, link.where});
+                f = &comp->fields.back();
+            }
+            Value::List list;
+            if (auto* old = f->value.as<Value::List>()) list = *old;
+            list.insert(list.end(), targets.begin(), targets.end());
+            f->value = list;
+            f->where = link.where;
+        }
+        if (!any)
+            fail(link.where, "no object of symbol '" + std::string(1, link.from) + "' has a " + type + " component");
+    }
+
+    Json vars = L.numbers;
+    float w = float(L.width), h = float(L.height);
+    vars["width"] = L.width;
+    vars["height"] = L.height;
+    vars["centerX"] = (w - 1) / 2;
+    vars["centerY"] = (h - 1) / 2;
+    // The whole map fits a 9:16 portrait view with a margin for the interface.
+    float sizeForHeight = h / 2 + 2.2f, sizeForWidth = (w / 2 + 0.6f) * 16.0f / 9.0f;
+    vars["cameraSize"] = std::max(sizeForHeight, sizeForWidth);
+    vars["buildIndex"] = place.buildIndex;
+    vars["nextIndex"] = place.buildIndex + 1;
+    vars["chapter"] = place.buildIndex <= 21 ? 1 : place.buildIndex <= 42 ? 2 : 3;
+    vars["levelNumber"] = place.buildIndex <= 21 ? place.buildIndex : (place.buildIndex - 1) % 21 + 1;
+    vars["chapterMenu"] = chapterMenuOf(place.buildIndex);
+    vars["sceneName"] = place.sceneName;
+    vars["group"] = group;
+    Json floor = Json::array();
+    for (const auto& row : L.map) {
+        std::string r;
+        for (char c : row) {
+            auto it = L.legend.find(c);
+            bool hole = false;
+            if (it != L.legend.end())
+                for (auto& role : it->second.roles) hole = hole || role == "hole" || role == "outside";
+            r += (c == ' ' || hole) ? '.' : '#';
+        }
+        floor.push_back(r);
+    }
+    vars["floorRows"] = floor;
+
+    if (!frame.is_null()) {
+        Origin fo{frameFile, ""};
+        expectKeys(frame, fo, {"objects", "about"}, "a level frame {\"objects\": [...]}");
+        if (auto it = frame.find("objects"); it != frame.end())
+            for (auto& o : prefabs.readObjects(substitute(*it, vars, fo.at("objects")), fo.at("objects")))
+                scene.objects.push_back(std::move(o));
+    }
+    for (auto& p : placed) scene.objects.push_back(std::move(p.spec));
+    Origin eo{L.file, "/extras"};
+    for (auto& o : prefabs.readObjects(substitute(L.extras, vars, eo), eo)) scene.objects.push_back(std::move(o));
+    return scene;
+}
+
+}  // namespace zubo::content

@@ -1,0 +1,182 @@
+#include "content/prefab_library.h"
+
+#include <algorithm>
+
+namespace zubo::content {
+
+void SceneSpec::link() {
+    struct Walk {
+        static void run(ObjectSpec& o, ObjectSpec* parent) {
+            o.parent = parent;
+            for (auto& c : o.children) run(c, &o);
+        }
+    };
+    for (auto& o : objects) Walk::run(o, nullptr);
+}
+
+void PrefabLibrary::addFile(const Json& doc, const std::string& file) {
+    Origin root{file, ""};
+    expectKeys(doc, root, {"prefabs"}, "a prefab file {\"prefabs\": {...}}");
+    auto it = doc.find("prefabs");
+    if (it == doc.end() || !it->is_object()) fail(root.at("prefabs"), "expected an object of named prefabs");
+    for (auto p = it->begin(); p != it->end(); ++p) add(p.key(), p.value(), root.at("prefabs").at(p.key()));
+}
+
+void PrefabLibrary::add(const std::string& name, Json object, Origin where) {
+    auto it = prefabs_.find(name);
+    if (it != prefabs_.end())
+        fail(where, "prefab \"" + name + "\" is already defined in " + it->second.where.text());
+    if (!object.is_object()) fail(where, "expected an object (the prefab), found " + kindOf(object));
+    prefabs_.emplace(name, Entry{std::move(object), std::move(where)});
+}
+
+std::string PrefabLibrary::roleOf(const std::string& name) const {
+    auto it = prefabs_.find(name);
+    if (it == prefabs_.end()) return {};
+    auto r = it->second.node.find("role");
+    if (r != it->second.node.end() && r->is_string()) return r->get<std::string>();
+    auto p = it->second.node.find("prefab");
+    if (p != it->second.node.end() && p->is_string() && p->get<std::string>() != name) return roleOf(p->get<std::string>());
+    return {};
+}
+
+std::vector<std::string> PrefabLibrary::names() const {
+    std::vector<std::string> out;
+    for (auto& [n, e] : prefabs_) out.push_back(n);
+    return out;
+}
+
+ObjectSpec PrefabLibrary::readObject(const Json& node, const Origin& where) const {
+    std::vector<std::string> stack;
+    return read(node, where, stack);
+}
+
+std::vector<ObjectSpec> PrefabLibrary::readObjects(const Json& list, const Origin& where) const {
+    if (!list.is_array()) fail(where, "expected a list of objects, found " + kindOf(list));
+    std::vector<ObjectSpec> out;
+    out.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(readObject(list[i], where.at(i)));
+    return out;
+}
+
+ObjectSpec PrefabLibrary::read(const Json& node, const Origin& where, std::vector<std::string>& stack) const {
+    if (!node.is_object()) fail(where, "expected an object, found " + kindOf(node));
+    ObjectSpec spec;
+    auto p = node.find("prefab");
+    if (p != node.end()) {
+        if (!p->is_string()) fail(where.at("prefab"), "expected a prefab name (a text), found " + kindOf(*p));
+        const std::string name = p->get<std::string>();
+        auto it = prefabs_.find(name);
+        if (it == prefabs_.end()) {
+            std::string known;
+            for (auto& [n, e] : prefabs_) known += (known.empty() ? "" : ", ") + n;
+            fail(where.at("prefab"), "unknown prefab \"" + name + "\" (known: " + known + ")");
+        }
+        if (std::find(stack.begin(), stack.end(), name) != stack.end())
+            fail(where.at("prefab"), "prefab \"" + name + "\" uses itself");
+        stack.push_back(name);
+        spec = read(it->second.node, it->second.where, stack);
+        stack.pop_back();
+        spec.name = name;
+    }
+    spec.where = where;
+    apply(spec, node, where, stack);
+    return spec;
+}
+
+namespace {
+
+float number(const Json& j, const Origin& where) {
+    if (!j.is_number()) fail(where, "expected a number, found " + kindOf(j));
+    return j.get<float>();
+}
+
+Vec3 vector3(const Json& j, const Origin& where) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3)
+        fail(where, "expected a list of 2 or 3 numbers [x, y(, z)], found " + kindOf(j));
+    Vec3 v;
+    v.x = number(j[0], where.at(size_t(0)));
+    v.y = number(j[1], where.at(size_t(1)));
+    if (j.size() == 3) v.z = number(j[2], where.at(size_t(2)));
+    return v;
+}
+
+}  // namespace
+
+void PrefabLibrary::apply(ObjectSpec& spec, const Json& node, const Origin& where,
+                          std::vector<std::string>& stack) const {
+    expectKeys(node, where,
+               {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab", "role"},
+               "an object");
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        Origin at = where.at(key);
+        if (key == "name" || key == "tag" || key == "role") {
+            if (!v.is_string()) fail(at, "expected a text, found " + kindOf(v));
+            (key == "name" ? spec.name : key == "tag" ? spec.tag : spec.role) = v.get<std::string>();
+        } else if (key == "layer") {
+            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+                fail(at, "expected a physics layer, a whole number from 0 to 31");
+            spec.layer = v.get<int>();
+        } else if (key == "active") {
+            if (!v.is_boolean()) fail(at, "expected true or false, found " + kindOf(v));
+            spec.active = v.get<bool>();
+        } else if (key == "position") {
+            spec.position = vector3(v, at);
+        } else if (key == "rotation") {
+            spec.rotation = number(v, at);
+        } else if (key == "scale") {
+            if (v.is_number()) {
+                spec.scale = {v.get<float>(), v.get<float>()};
+            } else {
+                Vec3 s = vector3(v, at);
+                spec.scale = {s.x, s.y};
+            }
+        } else if (key == "components") {
+            if (!v.is_array()) fail(at, "expected a list of components, found " + kindOf(v));
+            for (size_t i = 0; i < v.size(); ++i) {
+                const Json& c = v[i];
+                Origin ca = at.at(i);
+                if (!c.is_object()) fail(ca, "expected a component {\"type\": ..., fields}, found " + kindOf(c));
+                auto t = c.find("type");
+                if (t == c.end() || !t->is_string()) fail(ca, "expected a component with \"type\" (a text)");
+                const std::string type = t->get<std::string>();
+                // A use of a prefab changes the prefab's component of that type.
+                ComponentSpec* target = spec.component(type);
+                if (!target) {
+                    spec.components.push_back(ComponentSpec{type, {}, ca});
+                    target = &spec.components.back();
+                }
+                for (auto f = c.begin(); f != c.end(); ++f) {
+                    if (f.key() == "type") continue;
+                    FieldSpec field{f.key(), toValue(f.value()), ca.at(f.key())};
+                    if (FieldSpec* old = target->field(f.key()))
+                        *old = std::move(field);
+                    else
+                        target->fields.push_back(std::move(field));
+                }
+            }
+        } else if (key == "children") {
+            if (!v.is_array()) fail(at, "expected a list of objects, found " + kindOf(v));
+            for (size_t i = 0; i < v.size(); ++i) {
+                const Json& c = v[i];
+                Origin ca = at.at(i);
+                // A child named like one the prefab has changes it; others are added.
+                ObjectSpec* existing = nullptr;
+                if (c.is_object() && !c.contains("prefab")) {
+                    auto n = c.find("name");
+                    if (n != c.end() && n->is_string()) existing = spec.child(n->get<std::string>());
+                }
+                if (existing) {
+                    existing->where = ca;
+                    apply(*existing, c, ca, stack);
+                } else {
+                    spec.children.push_back(read(c, ca, stack));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace zubo::content

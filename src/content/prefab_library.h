@@ -1,0 +1,39 @@
+// Prefabs: named object templates from content/prefabs/*.json, used by scenes
+// and levels with per-use overrides.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/content_json.h"
+#include "content/scene_spec.h"
+
+namespace zubo::content {
+
+class PrefabLibrary {
+public:
+    // A file {"prefabs": {"Name": {object}, ...}}; a name defined twice is a fault.
+    void addFile(const Json& doc, const std::string& file);
+    void add(const std::string& name, Json object, Origin where);
+    bool has(const std::string& name) const { return prefabs_.count(name) != 0; }
+    std::vector<std::string> names() const;
+    // What the level tools take the prefab for ("wall", "player", "goal"...).
+    std::string roleOf(const std::string& name) const;
+
+    // Reads one object node, expanding "prefab" uses (nested ones too).
+    ObjectSpec readObject(const Json& node, const Origin& where) const;
+    // Reads {"objects": [...]} (other keys are the caller's to check).
+    std::vector<ObjectSpec> readObjects(const Json& list, const Origin& where) const;
+
+private:
+    struct Entry {
+        Json node;
+        Origin where;
+    };
+    ObjectSpec read(const Json& node, const Origin& where, std::vector<std::string>& stack) const;
+    void apply(ObjectSpec& spec, const Json& node, const Origin& where, std::vector<std::string>& stack) const;
+    std::map<std::string, Entry> prefabs_;
+};
+
+}  // namespace zubo::content
