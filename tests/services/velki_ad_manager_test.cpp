@@ -397,8 +397,9 @@ TEST_F(Ads, EveryAdEventIsLogged) {
     r->impression();
     r->click();
     r->open();
-    manager->ShowInterstitialAd();  // refused while the slot loads: still one load, no second
-    EXPECT_EQ(ads.count("loadInterstitialAd"), 1);
+    manager->ShowInterstitialAd();  // refused in the first 8 s: the held one is replaced
+    manager->ShowInterstitialAd();  // refused while the slot loads: no second load
+    EXPECT_EQ(ads.count("loadInterstitialAd"), 2);
     auto i = ads.finishInterstitialLoad();
     i->pay(-5, "USD");
     i->impression();
