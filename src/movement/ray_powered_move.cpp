@@ -43,7 +43,8 @@ void RayPoweredMove::Caster(const std::vector<RayHit>& dir) {
     else if (&dir == &Up) d = vTile;
     else if (&dir == &Down) d = -vTile;
     else return;
-    const Vec2 half = (&dir == &Right || &dir == &Left) ? h : v;
+    // h or v, pointing the way of travel.
+    const Vec2 half = (&dir == &Right || &dir == &Left) ? h * d.x : v * d.y;
     if (dir.empty()) return;  // the ray met nothing: stay
 
     enum class Outcome { Open, Wall, Standing, Escalator } outcome = Outcome::Open;
