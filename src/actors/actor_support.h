@@ -31,18 +31,9 @@ SceneObject& spawn(Engine& engine, const SceneObject& original, Vec3 position, f
 // for 21 or less, ...); empty from 64 on.
 std::string chapterMenuFor(int buildIndex);
 
-// One outcome per attempt: the first win or loss of a level claims it, and any
-// later one finds it taken. Each scene load starts a new attempt.
-class Attempt {
-public:
-    // True for the first caller of the running scene; false after that.
-    static bool claim(Engine& engine);
-    static bool over(const Engine& engine);
-};
-
 // Ends a lost attempt: with a heart left one is spent and the level restarts;
 // with none the chapter's level menu opens (nothing from build index 64 on).
-// Does nothing once the attempt has an outcome.
+// Does nothing once the attempt has an outcome (one outcome per attempt).
 void loseAttempt(Component& self);
 
 }  // namespace zubo::actors

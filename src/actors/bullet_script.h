@@ -11,11 +11,11 @@ class BulletScript : public Component {
 public:
     float rotateSpeed = 0;                // content: degrees per second
     Ref<SceneObject> particleGameobject;  // content: impact template
-    // Seconds of game time a bullet lives at most, so a gun that fires for
-    // ever does not pile up bullets that left the play field.
+    // Seconds of game time a fired bullet lives at most, so a gun that fires
+    // for ever does not pile up bullets that left the play field. The gun
+    // applies it to its copies, never to the template.
     float lifeTime = 10;
 
-    void start() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
 };
