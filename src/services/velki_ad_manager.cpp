@@ -77,7 +77,6 @@ void VelkiAdManager::start() {
     if (!ad || !cs) {
         log.error(std::string("VelkiAdManager on \"") + object().name() + "\": no " +
                   (!ad ? "advertising" : "consent") + " service; this scene offers no ads");
-        missingReported_ = true;
         UpdatePrivacyButton();
         return;
     }

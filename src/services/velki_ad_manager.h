@@ -100,7 +100,6 @@ private:
     bool rewardedLoading_ = false;
     bool interstitialLoading_ = false;
     bool adsStarted_ = false;  // the advertising service was asked to initialise
-    bool missingReported_ = false;
 };
 
 }  // namespace zubo
