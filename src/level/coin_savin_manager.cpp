@@ -1,0 +1,50 @@
+#include "level/coin_savin_manager.h"
+
+#include <string>
+
+#include "core/saved_keys.h"
+#include "level/coin_script.h"
+#include "level/level_support.h"
+#include "platform/engine.h"
+#include "platform/registry.h"
+#include "platform/saved_data.h"
+
+namespace zubo {
+
+void coinSavinManager::start() {
+    thisLevel = engine().activeSceneIndex();
+    SavedData& store = engine().services().store();
+    for (size_t i = 0; i < coins.size(); ++i) {
+        SceneObject* coin = coins[i].get();
+        if (!coin || store.getInt(keys::levelCoin(thisLevel, int(i)), 0) != 1) continue;
+        // Hidden now as well: the destroy lands at the end of the frame, and a
+        // character standing on the coin must not collect it again before that.
+        coin->setActive(false);
+        engine().destroy(*coin);
+    }
+}
+
+void coinSavinManager::CoinDestroyCheck() {
+    SavedData& store = engine().services().store();
+    for (size_t i = 0; i < coins.size(); ++i) {
+        SceneObject* coin = coins[i].get();
+        if (!coin || coin->destroyRequested()) continue;
+        auto* script = coin->get<coinScript>();
+        if (!script) {
+            if (!reported_) level::reportMissing(*this, "coins[" + std::to_string(i) + "] has no coinScript");
+            reported_ = true;
+            continue;
+        }
+        if (script->isActive) continue;
+        store.setInt(keys::levelCoin(thisLevel, int(i)), 1);
+        ++levelCollectedCoin;
+    }
+}
+
+}  // namespace zubo
+
+using zubo::coinSavinManager;
+
+ZUBO_COMPONENT(coinSavinManager, reg.field("coins", &coinSavinManager::coins);
+               reg.field("levelCollectedCoin", &coinSavinManager::levelCollectedCoin);
+               reg.op("CoinDestroyCheck", &coinSavinManager::CoinDestroyCheck))

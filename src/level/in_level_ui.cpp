@@ -1,0 +1,184 @@
+#include "level/in_level_ui.h"
+
+#include <string>
+
+#include "core/coins.h"
+#include "core/global_control.h"
+#include "core/level_attempt.h"
+#include "core/saved_keys.h"
+#include "level/level_support.h"
+#include "menus/language_script.h"
+#include "platform/engine.h"
+#include "platform/registry.h"
+#include "platform/saved_data.h"
+
+namespace zubo {
+
+void InLevelUI::start() {
+    if (vibre) vibre->setActive(level::vibrationOn());
+    if (sound) sound->setActive(level::soundOn());
+}
+
+void InLevelUI::show(const Ref<SceneObject>& o, const char* field, bool shown) {
+    if (o)
+        o->setActive(shown);
+    else
+        level::reportMissing(*this, std::string(field) + " is not set");
+}
+
+void InLevelUI::play(const Ref<AnimationPlayer>& player, const char* field, const char* state) {
+    if (player)
+        player->Play(state);
+    else
+        level::reportMissing(*this, std::string(field) + " is not set; \"" + state + "\" is not played");
+}
+
+void InLevelUI::freeze(bool& panelOpen) {
+    if (!pauseOpen_ && !retryOpen_) scaleBefore_ = time().timeScale;
+    panelOpen = true;
+    engine().setTimeScale(0);
+}
+
+void InLevelUI::unfreeze(bool& panelOpen) {
+    panelOpen = false;
+    if (pauseOpen_ || retryOpen_ || attempt::outcome(*this) == AttemptOutcome::Won) return;
+    engine().setTimeScale(scaleBefore_);
+}
+
+void InLevelUI::VibrateButton() {
+    GlobalControl* g = GlobalControl::Instance.get();
+    if (!g) {
+        level::reportMissing(*this, "no GlobalControl holds the vibration setting");
+        return;
+    }
+    g->vibration = g->vibration != 0 ? 0 : 1;
+    show(vibre, "vibre", g->vibration == 0);
+}
+
+void InLevelUI::SoundButton() {
+    GlobalControl* g = GlobalControl::Instance.get();
+    if (!g) {
+        level::reportMissing(*this, "no GlobalControl holds the sound setting");
+        return;
+    }
+    g->sound = g->sound != 0 ? 0 : 1;
+    show(sound, "sound", g->sound == 0);
+}
+
+void InLevelUI::PauseButton() {
+    play(pausePanelAnimator, "pausePanelAnimator", "Puse Open Animation");
+    freeze(pauseOpen_);
+    const std::string balance = std::to_string(coins::balance(engine().services().store()));
+    if (coinsFarsi) coinsFarsi->text = balance;
+    if (coinsEnglish) coinsEnglish->text = balance;
+}
+
+void InLevelUI::ResumeButton() {
+    play(pausePanelAnimator, "pausePanelAnimator", "Puse Close Animation");
+    unfreeze(pauseOpen_);
+    if (HelpPanel) HelpPanel->setActive(false);
+}
+
+void InLevelUI::RetryButton() {
+    play(refreshPanel, "refreshPanel", "Refresh Panel Open");
+    freeze(retryOpen_);
+}
+
+void InLevelUI::RetryCancelButton() {
+    play(refreshPanel, "refreshPanel", "Refresh Panel Close");
+    unfreeze(retryOpen_);
+}
+
+void InLevelUI::RetryAcceptButton() {
+    // A loss already restarts or leaves the level: a retry on top of it would
+    // spend a second heart.
+    if (attempt::outcome(*this) == AttemptOutcome::Lost) return;
+    GlobalControl* g = GlobalControl::Instance.get();
+    if (!g) {
+        level::reportMissing(*this, "no GlobalControl to take a heart from; the level is not restarted");
+        return;
+    }
+    if (g->life <= 0) {
+        SceneObject* panel = engine().find("Panel Not Enough (Heart)");
+        AnimationPlayer* anim = panel ? panel->get<AnimationPlayer>() : nullptr;
+        if (anim)
+            anim->Play("Not Enough Animation");
+        else
+            level::reportMissing(*this, "no active scene object named \"Panel Not Enough (Heart)\" with an animation player");
+        return;
+    }
+    attempt::decide(*this, AttemptOutcome::Left);
+    g->LoseHeart();
+    level::reloadLevel(*this);
+}
+
+void InLevelUI::QuitButton() {
+    show(QuitPanel, "QuitPanel", true);
+    if (HelpPanel) HelpPanel->setActive(false);
+    LanguageScript::SetLanguageStatic();
+}
+
+void InLevelUI::QuitButtonAccept() {
+    engine().setTimeScale(1);
+    engine().loadScene(0);
+}
+
+void InLevelUI::QuitButtonCancel() { show(QuitPanel, "QuitPanel", false); }
+
+void InLevelUI::HintButton() {
+    const int n = engine().activeSceneIndex();
+    if (engine().services().store().getInt(keys::levelHint(n), 0) == 1)
+        show(HelpPanel, "HelpPanel", true);
+    else
+        show(HintPanel, "HintPanel", true);
+    LanguageScript::SetLanguageStatic();
+}
+
+void InLevelUI::HintButtonAccept() {
+    SavedData& store = engine().services().store();
+    if (coins::balance(store) < kHintPrice) {
+        AnimationPlayer* anim = notEnoughCoins ? notEnoughCoins->get<AnimationPlayer>() : nullptr;
+        if (anim)
+            anim->Play("Not Enough Animation");
+        else
+            level::reportMissing(*this, "notEnoughCoins is not an object with an animation player");
+        return;
+    }
+    coins::add(store, -kHintPrice);
+    store.setInt(keys::levelHint(engine().activeSceneIndex()), 1);
+    LanguageScript::SetLanguageStatic();
+    level::reloadLevel(*this);
+}
+
+void InLevelUI::HintButtonCancel() { show(HintPanel, "HintPanel", false); }
+
+void InLevelUI::ActivePlayer() {
+    level::setSpeedOfTagged(*this, "Player", "Blue(GridManager)", "Blue Ray", kPlayerSpeed);
+}
+
+void InLevelUI::DiactivePlayer() { level::setSpeedOfTagged(*this, "Player", "Blue(GridManager)", "Blue Ray", 0); }
+
+}  // namespace zubo
+
+using zubo::InLevelUI;
+
+ZUBO_COMPONENT(InLevelUI, reg.field("pausePanelAnimator", &InLevelUI::pausePanelAnimator);
+               reg.field("refreshPanel", &InLevelUI::refreshPanel);
+               reg.field("inLevelPanel", &InLevelUI::inLevelPanel); reg.field("QuitPanel", &InLevelUI::QuitPanel);
+               reg.field("HelpPanel", &InLevelUI::HelpPanel); reg.field("HintPanel", &InLevelUI::HintPanel);
+               reg.field("notEnoughCoins", &InLevelUI::notEnoughCoins); reg.field("vibre", &InLevelUI::vibre);
+               reg.field("sound", &InLevelUI::sound); reg.field("coinsEnglish", &InLevelUI::coinsEnglish);
+               reg.field("coinsFarsi", &InLevelUI::coinsFarsi);
+               reg.op("VibrateButton", &InLevelUI::VibrateButton); reg.op("SoundButton", &InLevelUI::SoundButton);
+               reg.op("PauseButton", &InLevelUI::PauseButton); reg.op("ResumeButton", &InLevelUI::ResumeButton);
+               reg.op("RetryButton", &InLevelUI::RetryButton);
+               reg.op("RetryCancelButton", &InLevelUI::RetryCancelButton);
+               reg.op("RetryAcceptButton", &InLevelUI::RetryAcceptButton);
+               reg.op("QuitButton", &InLevelUI::QuitButton);
+               reg.op("QuitButtonAccept", &InLevelUI::QuitButtonAccept);
+               reg.op("QuitButtonCancel", &InLevelUI::QuitButtonCancel);
+               reg.op("HintButton", &InLevelUI::HintButton);
+               reg.op("HintButtonAccept", &InLevelUI::HintButtonAccept);
+               reg.op("HintButtonCancel", &InLevelUI::HintButtonCancel);
+               reg.op("ActivePlayer", &InLevelUI::ActivePlayer);
+               reg.op("DiactivePlayer", &InLevelUI::DiactivePlayer))

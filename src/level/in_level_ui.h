@@ -1,0 +1,65 @@
+// The in-level menu: pause with the coin balance and the sound and vibration
+// switches, retry for a heart, quit to the main menu, and the hint, bought
+// once per level for 20 coins. Every operation is bound to a button.
+//
+// The pause and retry panels freeze the game; closing one gives back the time
+// scale that held before the first of them opened, and never unfreezes the
+// game while the other is still open or the level has been won.
+#pragma once
+
+#include "platform/animation.h"
+#include "platform/media.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace zubo {
+
+class InLevelUI : public Component {
+public:
+    static constexpr int kHintPrice = 20;
+    static constexpr float kPlayerSpeed = 35;
+
+    Ref<AnimationPlayer> pausePanelAnimator;
+    Ref<AnimationPlayer> refreshPanel;
+    Ref<SceneObject> inLevelPanel;
+    Ref<SceneObject> QuitPanel;
+    Ref<SceneObject> HelpPanel;
+    Ref<SceneObject> HintPanel;
+    Ref<SceneObject> notEnoughCoins;
+    Ref<SceneObject> vibre;
+    Ref<SceneObject> sound;
+    Ref<TextLabel> coinsEnglish;
+    Ref<TextLabel> coinsFarsi;
+
+    void start() override;
+
+    void VibrateButton();
+    void SoundButton();
+    void PauseButton();
+    void ResumeButton();
+    void RetryButton();
+    void RetryCancelButton();
+    void RetryAcceptButton();
+    void QuitButton();
+    void QuitButtonAccept();
+    void QuitButtonCancel();
+    void HintButton();
+    void HintButtonAccept();
+    void HintButtonCancel();
+
+    // Speed switches (events of the panels' animations in the content).
+    void ActivePlayer();
+    void DiactivePlayer();
+
+private:
+    void freeze(bool& panelOpen);
+    void unfreeze(bool& panelOpen);
+    void show(const Ref<SceneObject>& o, const char* field, bool shown);
+    void play(const Ref<AnimationPlayer>& player, const char* field, const char* state);
+
+    bool pauseOpen_ = false;
+    bool retryOpen_ = false;
+    float scaleBefore_ = 1;
+};
+
+}  // namespace zubo

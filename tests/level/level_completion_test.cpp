@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "core/level_attempt.h"
+#include "level/few_blues_levels.h"
+#include "level/level_ender.h"
+#include "level_fixture.h"
+#include "movement/moveable_cell.h"
+#include "movement/ray_powered_move.h"
+
+using namespace zubo;
+using namespace zubo::testing;
+
+namespace {
+
+using LevelCompletion = LevelTest;
+
+TEST_F(LevelCompletion, OneCharacterWinsAfterStayingOnItsGoalForTwoTenths) {
+    oneCharacterLevel(5);
+    h.seconds(21.05);  // 21 ticks of the timer: 39 left, 2 stars
+    arrive("Blue", {2, 0});
+    h.seconds(0.19);
+    EXPECT_FALSE(won());
+    EXPECT_EQ(stored(keys::levelOpen(6)), -99);
+    h.seconds(0.02);
+    ASSERT_TRUE(won());
+    EXPECT_EQ(h.time().timeScale, 0);
+    EXPECT_TRUE(panelAnim().hasPlayed("Pop-Up Animation"));
+    EXPECT_EQ(panelAnim().GetInteger("star"), 2);
+    EXPECT_EQ(h.object("PopUp").transform().findChild("TimeText")->object().get<TextLabel>()->text, "21");
+    EXPECT_EQ(h.object("PopUp").transform().findChild("farsiTime")->object().get<TextLabel>()->text, "21");
+    EXPECT_EQ(h.object("PopUp").transform().findChild("CoinText")->object().get<TextLabel>()->text, "0");
+    EXPECT_EQ(stored(keys::levelOpen(6)), 1);
+    EXPECT_EQ(stored(keys::levelStars(5)), 2);
+    EXPECT_EQ(h.engine().find("Banner"), nullptr);
+    EXPECT_FALSE(ender("Blue").InLevelEnder);
+    // Frozen: the timer and the pop-up stay as they are.
+    h.seconds(3);
+    EXPECT_EQ(timer().LevelTime, 39);
+    EXPECT_EQ(panelAnim().played().size(), 1u);
+    EXPECT_EQ(errors(h.log()), 0);
+}
+
+TEST_F(LevelCompletion, PassingOverTheGoalWinsNothing) {
+    oneCharacterLevel(5);
+    // Slides across in 0.1 s.
+    arrive("Blue", {2, 0});
+    h.seconds(0.1);
+    moveTo("Blue", {4, 0});
+    h.seconds(1);
+    EXPECT_FALSE(won());
+    // Across and back within the delay, then on it: the win counts from the last arrival.
+    arrive("Blue", {2, 0});
+    h.seconds(0.1);
+    moveTo("Blue", {4, 0});
+    h.seconds(0.05);
+    arrive("Blue", {2, 0});
+    h.seconds(0.12);
+    EXPECT_FALSE(won());
+    h.seconds(0.1);
+    EXPECT_TRUE(won());
+}
+
+TEST_F(LevelCompletion, TwoCharacterLevelWinsOnlyWithBothIn) {
+    play(8, [](Engine& e) {
+        auto& manager = e.create("LevelEndManager").add<fewBluesLevels>();
+        for (const char* name : {"Blue", "Red"}) {
+            auto& o = character(e, name, {0, name[0] == 'B' ? 0.0f : 3.0f});
+            o.add<LevelEnder>().TwoTargets = true;
+            manager.LevelEndersObj.push_back(&o);
+        }
+        area(e, "GoalB", {2, 0}, "lvlEnder");
+        area(e, "GoalR", {2, 3}, "lvlEnder");
+    });
+    arrive("Blue", {2, 0});
+    h.seconds(1);
+    EXPECT_FALSE(won());
+    arrive("Red", {2, 3});
+    double waited = until([&] { return won(); }, 1);
+    EXPECT_TRUE(won());
+    EXPECT_LE(waited, 0.2 + 2 * h.frameSeconds());
+    EXPECT_EQ(panelAnim().played().size(), 1u);
+    EXPECT_EQ(stored(keys::levelOpen(9)), 1);
+    // Leaving again after the win changes nothing.
+    moveTo("Red", {5, 5});
+    h.frames(5);
+    EXPECT_EQ(stored(keys::levelOpen(9)), 1);
+}
+
+TEST_F(LevelCompletion, PauseDuringTheDelayHoldsTheWin) {
+    oneCharacterLevel(5);
+    arrive("Blue", {2, 0});
+    h.seconds(0.1);
+    menu().PauseButton();
+    h.seconds(5);
+    EXPECT_FALSE(won());
+    menu().ResumeButton();
+    h.seconds(0.09);
+    EXPECT_FALSE(won());
+    h.seconds(0.03);
+    EXPECT_TRUE(won());
+}
+
+TEST_F(LevelCompletion, StarRecordKeepsTheBestAndZeroLeavesThePopUpStarAlone) {
+    struct Case {
+        int budget, storedBefore, wantRecord, wantParameter;
+    };
+    // Budget 60 gives 3 stars, 30 gives 2, 5 gives 0 (thresholds 40, 25, 10, 0).
+    const Case cases[] = {{30, 3, 3, 2}, {5, -1, 0, -1}, {60, 2, 3, 3}, {30, 1, 2, 2}};
+    for (const auto& c : cases) {
+        LevelRig t;
+        t.budget = c.budget;
+        if (c.storedBefore >= 0) t.h.store().setInt(keys::levelStars(5), c.storedBefore);
+        t.oneCharacterLevel(5);
+        t.arrive("Blue", {2, 0});
+        t.h.seconds(0.25);
+        ASSERT_TRUE(t.won());
+        EXPECT_EQ(t.stored(keys::levelStars(5)), c.wantRecord) << "budget " << c.budget;
+        EXPECT_EQ(t.panelAnim().GetInteger("star"), c.wantParameter) << "budget " << c.budget;
+        EXPECT_EQ(t.stored(keys::levelOpen(6)), 1);
+    }
+}
+
+TEST_F(LevelCompletion, MissingSceneContentIsReportedOnceAndSkipped) {
+    struct Case {
+        bool popUp, timer, coins, banner;
+        const char* named;
+    };
+    const Case cases[] = {{true, false, true, true, "timeIcon"},
+                          {true, true, false, true, "coinSavinManager"},
+                          {true, true, true, false, "Banner"}};
+    for (const auto& c : cases) {
+        LevelRig t;
+        t.withTimer = c.timer;
+        t.withCoinManager = c.coins;
+        t.withBanner = c.banner;
+        t.oneCharacterLevel(5);
+        t.arrive("Blue", {2, 0});
+        t.h.seconds(0.3);
+        ASSERT_TRUE(t.won()) << c.named;
+        EXPECT_EQ(t.stored(keys::levelOpen(6)), 1) << c.named;
+        EXPECT_EQ(errorsMentioning(t.h.log(), c.named), 1) << c.named;
+        EXPECT_EQ(errors(t.h.log()), 1) << c.named;
+    }
+    // Without a pop-up the level cannot be won, but play goes on.
+    LevelRig t;
+    t.withPopUp = false;
+    t.oneCharacterLevel(5);
+    t.arrive("Blue", {2, 0});
+    t.h.seconds(1);
+    EXPECT_EQ(t.h.time().timeScale, 1);
+    EXPECT_EQ(t.stored(keys::levelOpen(6)), -99);
+    EXPECT_EQ(errorsMentioning(t.h.log(), "\"PopUp\""), 1);
+    EXPECT_EQ(errors(t.h.log()), 1);
+}
+
+TEST_F(LevelCompletion, FreezeStopsTheCharactersOfTheLevelsMovementKind) {
+    struct Case {
+        const char* tag;
+        const char* firstName;
+        bool grid;
+        float want;
+    };
+    const Case cases[] = {{"Player", "Blue Ray", false, 0}, {"Player", "Blue(GridManager)", true, 0},
+                          {"guys", "Ray Guys", false, 0},   {"guys", "Guys", true, 0},
+                          {"Player", "Someone", false, 35}, {"guys", "Blue Ray", false, 35}};
+    for (const auto& c : cases) {
+        LevelRig t;
+        t.play(5, [&](Engine& e) {
+            for (int i = 0; i < 2; ++i) {
+                auto& o = e.create(i == 0 ? c.firstName : "Second");
+                o.setTag(c.tag);
+                if (c.grid)
+                    o.add<Grid::MoveableCell>();
+                else
+                    o.add<RayPoweredMove>();
+            }
+        });
+        auto& pop = *t.h.object("PopUp").get<PopUpScript>();
+        pop.FreezePlayers();
+        pop.FreezeGuys();
+        for (const char* name : {c.firstName, "Second"}) {
+            SceneObject& o = t.h.object(name);
+            float speed = c.grid ? o.get<Grid::MoveableCell>()->moveSpeed : o.get<RayPoweredMove>()->speed;
+            EXPECT_EQ(speed, c.want) << c.tag << " " << c.firstName << " " << name;
+        }
+    }
+}
+
+}  // namespace
