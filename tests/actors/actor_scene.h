@@ -48,13 +48,15 @@ protected:
     GlobalControl& hearts(int hearts) {
         h.store().setInt(keys::kLife, hearts);
         engine().loadSceneNow(0);
-        engine().create("GlobalControl").add<GlobalControl>();
+        if (!GlobalControl::Instance) engine().create("GlobalControl").add<GlobalControl>();
         h.frame();
+        GlobalControl::Instance->life = hearts;
         return *GlobalControl::Instance;
     }
     // Loads level `buildIndex` built by `build`.
     void playLevel(int buildIndex, std::function<void(Engine&)> build) {
         level = std::move(build);
+        engine().setTimeScale(1);  // as every level start does
         engine().loadSceneNow(buildIndex);
     }
 
