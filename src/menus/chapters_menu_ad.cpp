@@ -1,7 +1,5 @@
 #include "menus/chapters_menu_ad.h"
 
-#include <algorithm>
-
 #include "core/coins.h"
 #include "core/global_control.h"
 #include "core/saved_keys.h"
@@ -39,8 +37,7 @@ void ChaptersMenuAd::HeartPurchaseCheck() {
     if (!g) return;
     SavedData& store = engine().services().store();
     const int coins = coins::balance(store);
-    // As in the main menu: a stock the refill cannot raise counts as full.
-    const bool full = g->life >= std::min(menus::kMenuHeartBound, g->maxLife);
+    const bool full = menus::heartsFull(*g);
     if (coins < kPrice) {
         setTexts(*this, HeartAddedTextFa, "HeartAddedTextFa", "سکه کافی نداری", HeartAddedTextEn, "HeartAddedTextEn",
                  "Not Enough Coin!");

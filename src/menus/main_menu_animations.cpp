@@ -1,6 +1,5 @@
 #include "menus/main_menu_animations.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "core/coins.h"
@@ -199,7 +198,7 @@ void MainMenuAnimations::HalloweenExit() {
 void MainMenuAnimations::OpenAdPanel() {
     GlobalControl* g = menus::globalControl(*this);
     if (!g) return;
-    if (g->life < menus::kMenuHeartBound) {
+    if (!menus::heartsFull(*g)) {
         play(*this, AdPanel, "AdPanel", "HP Panel Animation open");
     } else {
         setTexts(*this, faHPfull, "faHPfull", "قلب ها پر شده اند", enHPfull, "enHPfull", "Hearts are full!");
@@ -214,9 +213,7 @@ void MainMenuAnimations::HeartPurchaseCheck() {
     if (!g) return;
     SavedData& store = engine().services().store();
     const int coins = coins::balance(store);
-    // Below a refill maximum under 10 the heart could not be added: such a
-    // stock counts as full, so coins are never taken for nothing.
-    const bool full = g->life >= std::min(menus::kMenuHeartBound, g->maxLife);
+    const bool full = menus::heartsFull(*g);
     if (coins >= kPrice && !full) {
         g->GetHeart();
         store.setInt(keys::kTotalCoins, coins - kPrice);

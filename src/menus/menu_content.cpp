@@ -1,5 +1,8 @@
 #include "menus/menu_content.h"
 
+#include <algorithm>
+
+#include "menus/studio_settings.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -52,6 +55,8 @@ GlobalControl* globalControl(const Component& self) {
                                              "\": there is no GlobalControl in the game");
     return g;
 }
+
+bool heartsFull(const GlobalControl& g) { return g.life >= std::min(kMenuHeartBound, g.maxLife); }
 
 bool soundOn() {
     GlobalControl* g = GlobalControl::Instance.get();

@@ -34,6 +34,10 @@ void setShown(const Component& self, const Ref<SceneObject>& object, const char*
 // The live global controller, or null after logging that there is none.
 GlobalControl* globalControl(const Component& self);
 
+// The menus' "hearts are full": 10, or the refill's maximum when that is lower,
+// so that a purchase never takes coins for a heart that cannot be added.
+bool heartsFull(const GlobalControl& g);
+
 // Whether a settings flag of the global controller is on (0). Without a
 // controller the settings read as a new installation has them: all on.
 bool soundOn();
