@@ -4,8 +4,8 @@
 
 namespace zubo::menus {
 
-inline constexpr const char* kDefaultContactAddress = "hello@talvogames.com";
-inline constexpr const char* kDefaultProfileUserName = "talvogames";
+inline constexpr const char* kDefaultContactAddress = "hello@zubo.game";
+inline constexpr const char* kDefaultProfileUserName = "zubo.game";
 
 // The hearts the menus treat as full, whatever the refill's own maximum.
 inline constexpr int kMenuHeartBound = 10;
