@@ -8,10 +8,6 @@ namespace zubo {
 
 void BossSwitches::onTriggerEnter(Collider& other) {
     if (!other.object().compareTag("Player")) return;
-    // Two players arriving in one physics step both report an entry before
-    // the collider is off: the switch still counts once.
-    if (pressed_) return;
-    pressed_ = true;
     if (auto* box = get<BoxCollider>()) box->setEnabled(false);
     if (auto* manager = object().getInParent<AmazonBossManager>()) {
         manager->secondPhase += 1;

@@ -8,9 +8,6 @@ namespace zubo {
 
 void HalloweenBossSwitches::onTriggerEnter(Collider& other) {
     if (!other.object().compareTag("Player")) return;
-    // Two players arriving in one physics step count once.
-    if (pressed_) return;
-    pressed_ = true;
     if (auto* manager = object().getInParent<HalloweenBossManager>()) {
         manager->secondPhase += 1;
         manager->BossStatus();

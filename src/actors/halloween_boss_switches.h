@@ -9,9 +9,6 @@ namespace zubo {
 class HalloweenBossSwitches : public Component {
 public:
     void onTriggerEnter(Collider& other) override;
-
-private:
-    bool pressed_ = false;
 };
 
 }  // namespace zubo
