@@ -51,12 +51,15 @@ bool GridManager::IsCharacterOn(Vec2i pos) {
     GridManager* m = current_.get();
     if (!m) return false;
     for (auto& c : m->cells)
-        if (c && c->occupiedCell() == pos) return true;
+        if (c && !c->object().destroyRequested() && c->occupiedCell() == pos) return true;
     return false;
 }
 
 void GridManager::dropDestroyed() {
-    auto gone = [](const Ref<MoveableCell>& c) { return !c; };
+    // Gone from the moment its destroy is asked; its cell is freed then too.
+    for (auto& c : cells)
+        if (c && c->object().destroyRequested()) c->releaseCell();
+    auto gone = [](const Ref<MoveableCell>& c) { return !c || c->object().destroyRequested(); };
     cells.erase(std::remove_if(cells.begin(), cells.end(), gone), cells.end());
     _requesters.erase(std::remove_if(_requesters.begin(), _requesters.end(), gone), _requesters.end());
 }
@@ -97,7 +100,7 @@ void GridManager::resolve(MoveDirection direction) {
 
 bool GridManager::IsAnyoneThere(Vec2i pos) const {
     for (auto& c : cells)
-        if (c && c->GetPosition() == pos) return true;
+        if (c && !c->object().destroyRequested() && c->GetPosition() == pos) return true;
     return false;
 }
 

@@ -74,9 +74,14 @@ void MoveableCell::start() {
     if (gyroIsActive) startRoutine(Gyro());
 }
 
-void MoveableCell::onDestroy() {
-    // A player that dies frees the cell it held, so the others can pass.
-    if (started_) GridManager::Unfill(occupiedCell());
+void MoveableCell::onDestroy() { releaseCell(); }
+
+// A player that dies frees the cell it held, so the others can pass; once,
+// so a cell another player has since moved into is never freed under it.
+void MoveableCell::releaseCell() {
+    if (!started_ || released_) return;
+    released_ = true;
+    GridManager::Unfill(occupiedCell());
 }
 
 void MoveableCell::update() {

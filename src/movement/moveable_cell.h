@@ -65,6 +65,8 @@ public:
     void onDestroy() override;
 
     bool isMoving() const { return _isMoving; }
+    // Frees the cell this player holds, once (it died).
+    void releaseCell();
     // The cell this player holds in the grid: where it stands, or where it glides to.
     Vec2i occupiedCell() const { return _isMoving ? destination_ : GetPosition(); }
 
@@ -79,6 +81,7 @@ private:
     Vec3 MousePos2;
     Vec2i destination_;
     bool started_ = false;
+    bool released_ = false;
     bool reportedNoGrid_ = false;
 };
 

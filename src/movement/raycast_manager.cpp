@@ -16,7 +16,9 @@ constexpr float kSwipeThreshold = 80;  // screen pixels, strictly more
 void RaycastManager::start() { InverseMovement::isInverse = false; }
 
 void RaycastManager::dropDestroyed() {
-    players.erase(std::remove_if(players.begin(), players.end(), [](const Ref<RayPoweredMove>& p) { return !p; }),
+    // Gone from the moment its destroy is asked, not only at the end of the frame.
+    players.erase(std::remove_if(players.begin(), players.end(),
+                                 [](const Ref<RayPoweredMove>& p) { return !p || p->object().destroyRequested(); }),
                   players.end());
 }
 

@@ -223,10 +223,24 @@ TEST_F(GridTest, ADestroyedPlayerNoLongerHoldsUpTheGroupOrItsCell) {
     players[1]->Move(MoveDirection::Left);
     EXPECT_EQ(manager->pendingRequests(), 1u);
     h.engine().destroy(players[0]->object());
+    // Within the same frame, the next request no longer waits for it and
+    // finds its cell free.
+    players[1]->Move(MoveDirection::Left);
+    EXPECT_TRUE(players[1]->isMoving());
     h.seconds(0.5);
     EXPECT_EQ(manager->cells.size(), 1u);
     EXPECT_FALSE(GridManager::IsFilled({8, 0}));
     EXPECT_EQ(at(1), Vec2(0, 0));
+}
+
+TEST_F(GridTest, ADeathThatCompletesTheGroupResolvesTheWaitingRequests) {
+    level(row(0, 9), {{2, 0}, {5, 0}});
+    players[1]->Move(MoveDirection::Right);
+    EXPECT_EQ(manager->pendingRequests(), 1u);
+    h.engine().destroy(players[0]->object());
+    h.seconds(0.5);
+    EXPECT_EQ(at(1), Vec2(9, 0));
+    EXPECT_FALSE(GridManager::IsFilled({2, 0}));
 }
 
 TEST_F(GridTest, GyroscopeAsksOnlyPastTheThreshold) {

@@ -342,9 +342,9 @@ TEST_F(RayTest, ADestroyedCharacterDropsOutOfTheGroup) {
         character(e, "A", {5, 0}, director);
         character(e, "B", {2, 0}, director);
     });
-    h.engine().destroy(h.object("A"));
-    h.frame();
-    swipe({200, 0});
+    h.engine().destroy(h.object("A"));  // as a bullet does, within the frame
+    director->Sort(Dir::Right);
+    settle();
     ASSERT_EQ(director->players.size(), 1u);
     EXPECT_EQ(pos("B"), Vec3(9, 0, 0));
 }
