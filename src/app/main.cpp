@@ -1,0 +1,234 @@
+// zubo: play in a window, run headless from a script, take a screenshot, or
+// check the content. `zubo --help` lists the flags.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "content/content_library.h"
+#include "content/sound_recipe.h"
+#include "hosts/headless/headless_host.h"
+#include "platform/log.h"
+#include "tools/content_check.h"
+#include "tools/level_solver.h"
+
+#ifdef ZUBO_HAS_SDL
+#include <SDL.h>
+
+#include "hosts/sdl/draw.h"
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/text.h"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "usage: zubo [--data-dir DIR]                 play in a window (the main menu)\n"
+    "       zubo --headless --scene NAME|INDEX [--data-dir DIR] [--script FILE] [--frames N] [--dump FILE]\n"
+    "                                             run without a window, feed the script, dump the state as JSON\n"
+    "       zubo --screenshot FILE --scene NAME|INDEX [--frames N] [--data-dir DIR]\n"
+    "                                             render the scene to a PNG without a display\n"
+    "       zubo --check                          validate every scene and prove every level solvable\n"
+    "       zubo --help                           this text\n"
+    "  --content DIR   the content folder (default: the one beside the executable or in the source tree)\n"
+    "script steps, one per line: frames N | wait S | realwait S | swipe right|left|up|down | key NAME |\n"
+    "  tap X Y | press OBJECT | clock +S | # comment\n";
+
+struct Args {
+    bool headless = false, check = false, help = false;
+    std::string scene, script, dump, screenshot, dataDir, content;
+    int frames = -1;
+};
+
+int usageError(const std::string& what) {
+    std::fprintf(stderr, "zubo: %s\n%s", what.c_str(), kUsage);
+    return 2;
+}
+
+bool parse(int argc, char** argv, Args& a, std::string& err) {
+    std::map<std::string, std::string*> values{{"--scene", &a.scene},      {"--script", &a.script},
+                                               {"--dump", &a.dump},        {"--screenshot", &a.screenshot},
+                                               {"--data-dir", &a.dataDir}, {"--content", &a.content}};
+    for (int i = 1; i < argc; ++i) {
+        std::string f = argv[i];
+        if (f == "--headless") a.headless = true;
+        else if (f == "--check") a.check = true;
+        else if (f == "--help" || f == "-h") a.help = true;
+        else if (f == "--frames") {
+            if (i + 1 >= argc) return err = "--frames needs a number", false;
+            char* end = nullptr;
+            long n = std::strtol(argv[++i], &end, 10);
+            if (*end || n < 0 || n > 100000000) return err = std::string("--frames: not a frame count: ") + argv[i], false;
+            a.frames = int(n);
+        } else if (values.count(f)) {
+            if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) return err = f + " needs a value", false;
+            *values[f] = argv[++i];
+        } else {
+            return err = "unknown flag " + f, false;
+        }
+    }
+    if (a.headless && a.scene.empty()) return err = "--headless needs --scene NAME|INDEX", false;
+    if (!a.screenshot.empty() && a.scene.empty()) return err = "--screenshot needs --scene NAME|INDEX", false;
+    if (!a.headless && (!a.script.empty() || !a.dump.empty())) return err = "--script and --dump go with --headless", false;
+    if (a.headless && !a.screenshot.empty()) return err = "--headless and --screenshot do not go together", false;
+    return true;
+}
+
+std::string defaultDataDir() {
+    namespace fs = std::filesystem;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    fs::path p = xdg && *xdg ? fs::path(xdg) / "zubo" : home && *home ? fs::path(home) / ".local/share/zubo" : fs::path("zubo-data");
+    return p.string();
+}
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+// Plays level 1 from its solver's solution: what a machine without a display shows.
+int headlessDemo(const zubo::content::ContentLibrary& lib, const std::string& why) {
+    zubo::HeadlessHost host;
+    host.engine().setSceneList(lib.sceneEntries());
+    std::string outcome = "level 1 not played";
+    int index = lib.indexOf("1");
+    if (index >= 0 && lib.scenes()[size_t(index)].isLevel) {
+        auto model = zubo::tools::modelOf(lib.readLevelAt(index));
+        auto sol = zubo::tools::solve(model);
+        host.store().setInt("1isLocked", 1);
+        if (host.engine().loadSceneNow(index)) {
+            host.frames(10);
+            std::string script;
+            for (auto s : sol.swipes) script += std::string("swipe ") + zubo::tools::swipeName(s) + "\nrealwait 0.6\n";
+            zubo::app::runScript(host, script, "demo");
+            host.run(3);
+            outcome = "level 1 played in " + std::to_string(sol.swipes.size()) + " swipes: " +
+                      (host.store().getInt("2isLocked") == 1 ? "won, " + std::to_string(host.store().getInt("1star")) + " stars"
+                                                              : "not won");
+        }
+    }
+    std::printf("zubo: no display (%s); ran the headless demo instead: %s\n", why.c_str(), outcome.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    std::string err;
+    if (!parse(argc, argv, a, err)) return usageError(err);
+    if (a.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    std::string root = a.content.empty() ? zubo::content::defaultContentRoot(argv[0]) : a.content;
+    zubo::content::ContentLibrary lib(root);
+    try {
+        lib.load();
+    } catch (const zubo::content::ContentError& e) {
+        for (auto& p : e.problems()) std::fprintf(stderr, "%s/%s\n", root.c_str(), p.text().c_str());
+        return 1;
+    }
+
+    if (a.check) {
+        auto problems = zubo::tools::checkContent(lib);
+        for (auto& p : problems) std::printf("%s\n", p.c_str());
+        if (problems.empty()) std::printf("zubo --check: %zu scenes, no problems\n", lib.scenes().size());
+        return problems.empty() ? 0 : 1;
+    }
+
+    std::string dataDir = a.dataDir;
+    if (!dataDir.empty() || (!a.headless && a.screenshot.empty())) {
+        if (dataDir.empty()) dataDir = defaultDataDir();
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "zubo: cannot use the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+
+    if (a.headless || !a.screenshot.empty()) {
+        int index = lib.indexOf(a.scene);
+        if (index < 0) return usageError("no scene \"" + a.scene + "\" in " + root + "/scenes.json");
+        zubo::HeadlessOptions o;
+        if (!dataDir.empty()) o.storePath = dataDir + "/zubo.db";
+        zubo::HeadlessHost host(o);
+        host.engine().setSceneList(lib.sceneEntries());
+        if (!host.engine().loadSceneNow(index)) {
+            std::fprintf(stderr, "zubo: %s\n", host.log().lines().empty() ? "the scene failed to load" : host.log().lines().back().text.c_str());
+            return 1;
+        }
+        if (!a.script.empty()) {
+            std::string text;
+            if (!readFile(a.script, text)) {
+                std::fprintf(stderr, "zubo: cannot read the script %s\n", a.script.c_str());
+                return 1;
+            }
+            std::string e = zubo::app::runScript(host, text, a.script);
+            if (!e.empty()) {
+                std::fprintf(stderr, "zubo: %s\n", e.c_str());
+                return 1;
+            }
+        }
+        host.frames(a.frames >= 0 ? a.frames : (a.screenshot.empty() ? 1 : 40));
+        if (!a.screenshot.empty()) {
+#ifdef ZUBO_HAS_SDL
+            zubo::sdl::TextShaper text;
+            std::string why;
+            if (!zubo::sdl::saveScreenshot(host.engine(), text, a.screenshot, 540, 960, why)) {
+                std::fprintf(stderr, "zubo: %s\n", why.c_str());
+                return 1;
+            }
+#else
+            std::fprintf(stderr, "zubo: this build has no SDL2 host, so no screenshots\n");
+            return 1;
+#endif
+        }
+        if (!a.dump.empty()) {
+            std::ofstream out(a.dump, std::ios::binary | std::ios::trunc);
+            out << zubo::app::dumpJson(host);
+            if (!out) {
+                std::fprintf(stderr, "zubo: cannot write %s\n", a.dump.c_str());
+                return 1;
+            }
+        }
+        host.quit();
+        return 0;
+    }
+
+#ifdef ZUBO_HAS_SDL
+    std::string why;
+    if (!zubo::sdl::displayAvailable(why)) return headlessDemo(lib, why);
+    zubo::sdl::SdlOptions o;
+    o.dataDir = dataDir;
+    o.synthesize = [&lib](const std::string& clip) {
+        auto it = lib.sounds().find(clip);
+        return it == lib.sounds().end() ? std::vector<float>{} : zubo::content::synthesize(it->second, 44100);
+    };
+    o.loops = [&lib](const std::string& clip) {
+        auto it = lib.sounds().find(clip);
+        return it != lib.sounds().end() && it->second.loop;
+    };
+    o.start = [&lib](zubo::Engine& e) {
+        e.setSceneList(lib.sceneEntries());
+        e.loadSceneNow(0);
+    };
+    if (const char* f = std::getenv("ZUBO_FRAMES")) o.frames = std::atoi(f);
+    return zubo::sdl::runWindow(o);
+#else
+    return headlessDemo(lib, "this build has no window");
+#endif
+}

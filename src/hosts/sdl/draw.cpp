@@ -1,0 +1,285 @@
+#include "hosts/sdl/draw.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "hosts/headless/view.h"
+#include "platform/media.h"
+
+namespace zubo::sdl {
+
+namespace {
+
+SDL_Color toSdl(Color c) {
+    auto b = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+struct Mapper {
+    SDL_Rect vp;
+    Vec2 design;
+    float k;  // window pixels per design pixel
+    SDL_FPoint map(Vec2 d) const { return {float(vp.x) + d.x * k, float(vp.y) + (design.y - d.y) * k}; }
+};
+
+void fillPolygon(SDL_Renderer* r, const std::vector<SDL_FPoint>& pts, SDL_Color c) {
+    if (pts.size() < 3) return;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    SDL_FPoint centre{0, 0};
+    for (auto& p : pts) centre.x += p.x / float(pts.size()), centre.y += p.y / float(pts.size());
+    v.push_back({centre, c, {0, 0}});
+    for (auto& p : pts) v.push_back({p, c, {0, 0}});
+    for (size_t i = 0; i < pts.size(); ++i) {
+        idx.push_back(0);
+        idx.push_back(int(i + 1));
+        idx.push_back(int((i + 1) % pts.size() + 1));
+    }
+    SDL_RenderGeometry(r, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+// Outline of a shape in local units (before scale and rotation).
+std::vector<Vec2> outline(const Sprite& s) {
+    std::vector<Vec2> pts;
+    float w = s.size.x, h = s.size.y;
+    switch (s.shape) {
+        case Shape::Circle:
+            for (int i = 0; i < 40; ++i) {
+                float a = float(i) / 40 * 6.2831853f;
+                pts.push_back({std::cos(a) * w / 2, std::sin(a) * h / 2});
+            }
+            break;
+        case Shape::RoundedRectangle: {
+            float rr = std::min(w, h) * std::clamp(s.cornerRadius, 0.0f, 0.5f);
+            Vec2 cs[4] = {{w / 2 - rr, h / 2 - rr}, {-w / 2 + rr, h / 2 - rr}, {-w / 2 + rr, -h / 2 + rr}, {w / 2 - rr, -h / 2 + rr}};
+            for (int q = 0; q < 4; ++q)
+                for (int i = 0; i <= 6; ++i) {
+                    float a = (float(q) * 90 + float(i) * 15) * 3.14159265f / 180;
+                    pts.push_back({cs[q].x + std::cos(a) * rr, cs[q].y + std::sin(a) * rr});
+                }
+            break;
+        }
+        case Shape::Polygon: pts = s.points; break;
+        default: pts = {{w / 2, h / 2}, {-w / 2, h / 2}, {-w / 2, -h / 2}, {w / 2, -h / 2}}; break;
+    }
+    if (s.flipX)
+        for (auto& p : pts) p.x = -p.x;
+    return pts;
+}
+
+struct Item {
+    int layer;  // 0 world, 1 canvases
+    int order;
+    size_t index;
+    Component* c;
+};
+
+Color feedback(Color c, const SceneObject& o) {
+    if (auto* b = o.get<Button>()) {
+        float f = !b->interactable ? 0.6f : b->pressed ? 0.82f : b->hovered ? 1.1f : 1.0f;
+        return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a};
+    }
+    return c;
+}
+
+uint32_t hash32(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352d;
+    x ^= x >> 15;
+    x *= 0x846ca68b;
+    x ^= x >> 16;
+    return x;
+}
+
+}  // namespace
+
+SceneDrawer::~SceneDrawer() {
+    for (auto& [k, c] : cache_) SDL_DestroyTexture(c.texture);
+}
+
+SDL_Texture* SceneDrawer::textTexture(const std::string& text, int px, SDL_Color c, bool rtl, int& w, int& h) {
+    std::string key = std::to_string(px) + "|" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                      std::to_string(c.b) + "," + std::to_string(rtl) + "|" + text;
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        SDL_Surface* s = text_.render(text, px, {c.r, c.g, c.b, 255}, rtl);
+        if (!s) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        int sw = s->w, sh = s->h;
+        SDL_FreeSurface(s);
+        if (!t) return nullptr;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        it = cache_.emplace(key, Cached{t, sw, sh, frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    w = it->second.w;
+    h = it->second.h;
+    return it->second.texture;
+}
+
+void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
+    ++frame_;
+    View view = View::of(engine);
+    Mapper m{vp, view.design, float(vp.w) / view.design.x};
+    Camera* cam = Camera::main();
+    SDL_Color bg = toSdl(cam ? cam->background : Color{0.55f, 0.8f, 0.95f, 1});
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &vp);
+
+    std::vector<Item> items;
+    size_t index = 0;
+    for (Component* c : engine.components()) {
+        ++index;
+        if (!c->isActiveAndEnabled()) continue;
+        int order = 0;
+        if (auto* s = dynamic_cast<Sprite*>(c)) {
+            if (!s->shown) continue;
+            order = s->sortingOrder;
+        } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
+            if (t->text.empty()) continue;
+            order = t->sortingOrder;
+        } else if (auto* p = dynamic_cast<ParticleEffect*>(c)) {
+            if (!p->isPlaying()) continue;
+            order = 5000;
+        } else if (auto* v = dynamic_cast<VideoPlayer*>(c)) {
+            if (!v->playing()) continue;
+            order = 1000000;
+        } else {
+            continue;
+        }
+        Canvas* cv = canvasOf(c->object());
+        items.push_back({cv ? 1 : 0, cv ? cv->sortingOrder * 100000 + order : order, index, c});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.index < b.index;
+    });
+
+    double now = engine.time().realtimeSinceStartup;
+    for (const Item& it : items) {
+        const SceneObject& o = it.c->object();
+        Vec2 centre = designPosition(view, o);
+        float k = designScale(view, o);
+        Vec2 scale = o.transform().lossyScale();
+        float rot = o.transform().rotation();
+        if (auto* s = dynamic_cast<Sprite*>(it.c)) {
+            std::vector<Vec2> local = outline(*s);
+            std::vector<SDL_FPoint> pts;
+            for (auto& p : local) pts.push_back(m.map(centre + rotate({p.x * scale.x, p.y * scale.y}, rot) * k));
+            if (s->outlineWidth > 0 && s->outlineColor.a > 0) {
+                std::vector<SDL_FPoint> outer;
+                float grow = s->outlineWidth;  // local units
+                for (auto& p : local) {
+                    Vec2 d = p.normalized();
+                    Vec2 q = p + d * grow;
+                    outer.push_back(m.map(centre + rotate({q.x * scale.x, q.y * scale.y}, rot) * k));
+                }
+                fillPolygon(renderer_, outer, toSdl(s->outlineColor));
+            }
+            fillPolygon(renderer_, pts, toSdl(feedback(s->color, o)));
+        } else if (auto* t = dynamic_cast<TextLabel*>(it.c)) {
+            int px = int(std::lround(t->fontSize * (k >= 2 ? k / 100 : k) * m.k * std::abs(scale.y)));
+            if (px < 4) continue;
+            int w = 0, h = 0;
+            SDL_Texture* tex = textTexture(t->text, std::min(px, 400), toSdl(t->color), t->rightToLeft, w, h);
+            if (!tex) continue;
+            SDL_SetTextureAlphaMod(tex, toSdl(t->color).a);
+            float boxW = t->size.x * (k >= 2 ? k / 100 : k) * m.k * std::abs(scale.x);
+            // Too long for its box: shrink to fit, as a phone's best-fit text does.
+            float fit = (boxW > 0 && float(w) > boxW) ? boxW / float(w) : 1.0f;
+            float dw = float(w) * fit, dh = float(h) * fit;
+            SDL_FPoint c = m.map(centre);
+            float x = c.x - dw / 2;
+            if (t->align == TextAlign::Left) x = c.x - boxW / 2;
+            if (t->align == TextAlign::Right) x = c.x + boxW / 2 - dw;
+            SDL_FRect dst{x, c.y - dh / 2, dw, dh};
+            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        } else if (auto* p = dynamic_cast<ParticleEffect*>(it.c)) {
+            float age = float(now - p->startedAt) / std::max(0.05f, p->lifetime);
+            if (age < 0 || age > 1) continue;
+            SDL_Color col = toSdl(p->color);
+            col.a = Uint8(float(col.a) * (1 - age));
+            Color pal[4] = {p->color, {1, 0.4f, 0.5f, 1}, {0.4f, 0.8f, 1, 1}, {0.6f, 1, 0.5f, 1}};
+            for (int i = 0; i < p->count; ++i) {
+                uint32_t h = hash32(uint32_t(i) * 2654435761u + uint32_t(p->plays));
+                float a = float(h % 6283) / 1000.0f, sp = p->speed * (0.4f + float((h >> 13) % 600) / 1000.0f);
+                float d = sp * age * (k >= 2 ? k : 100.0f);
+                Vec2 q = centre + Vec2{std::cos(a), std::sin(a)} * d + Vec2{0, -age * age * 2 * (k >= 2 ? k : 100.0f)};
+                SDL_FPoint sq = m.map(q);
+                float r = (k >= 2 ? k * 0.08f : 8.0f) * m.k;
+                SDL_Color cc = toSdl(pal[h % 4]);
+                cc.a = col.a;
+                std::vector<SDL_FPoint> quad = {{sq.x - r, sq.y - r}, {sq.x + r, sq.y - r * 0.4f}, {sq.x + r * 0.6f, sq.y + r}, {sq.x - r, sq.y + r * 0.5f}};
+                fillPolygon(renderer_, quad, cc);
+            }
+        } else if (auto* v = dynamic_cast<VideoPlayer*>(it.c)) {
+            // The chapter intro, drawn: night sky, a rising sun, the title.
+            float u = std::clamp(v->playedSeconds() / std::max(0.1f, v->length), 0.0f, 1.0f);
+            SDL_SetRenderDrawColor(renderer_, 24, 28, 60, 255);
+            SDL_RenderFillRect(renderer_, &vp);
+            std::vector<SDL_FPoint> sun;
+            Vec2 sc{view.design.x / 2, view.design.y * (0.3f + 0.3f * u)};
+            for (int i = 0; i < 40; ++i) {
+                float a = float(i) / 40 * 6.2831853f;
+                sun.push_back(m.map(sc + Vec2{std::cos(a), std::sin(a)} * 160));
+            }
+            fillPolygon(renderer_, sun, {255, 196, 72, 255});
+            int w = 0, h = 0;
+            std::string title = v->clip.empty() ? "Zubo" : v->clip;
+            if (SDL_Texture* tex = textTexture(title, int(90 * m.k), {255, 255, 255, 255}, false, w, h)) {
+                SDL_FPoint c = m.map({view.design.x / 2, view.design.y * 0.75f});
+                SDL_FRect dst{c.x - float(w) / 2, c.y - float(h) / 2, float(w), float(h)};
+                SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+            }
+            SDL_FRect bar{float(vp.x) + 0.1f * float(vp.w), float(vp.y) + 0.9f * float(vp.h), 0.8f * float(vp.w) * u, 12 * m.k};
+            SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 200);
+            SDL_RenderFillRectF(renderer_, &bar);
+        }
+    }
+    // Texts not drawn for a while are let go.
+    if (cache_.size() > 400) {
+        for (auto i = cache_.begin(); i != cache_.end();) {
+            if (frame_ - i->second.lastUsed > 120) {
+                SDL_DestroyTexture(i->second.texture);
+                i = cache_.erase(i);
+            } else {
+                ++i;
+            }
+        }
+    }
+}
+
+bool saveScreenshot(Engine& engine, TextShaper& text, const std::string& png, int width, int height, std::string& why) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        why = SDL_GetError();
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        why = SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    {
+        SceneDrawer drawer(r, text);
+        float k = std::min(float(width) / float(engine.screen().width), float(height) / float(engine.screen().height));
+        int w = int(float(engine.screen().width) * k), h = int(float(engine.screen().height) * k);
+        drawer.draw(engine, {(width - w) / 2, (height - h) / 2, w, h});
+    }
+    SDL_RenderPresent(r);
+    bool ok = IMG_SavePNG(surface, png.c_str()) == 0;
+    if (!ok) why = std::string("cannot write ") + png + ": " + IMG_GetError();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace zubo::sdl

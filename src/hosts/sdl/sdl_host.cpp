@@ -1,0 +1,440 @@
+#include "hosts/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "hosts/headless/view.h"
+#include "hosts/sdl/draw.h"
+#include "hosts/sdl/text.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/media.h"
+#include "platform/random.h"
+#include "platform/saved_data.h"
+
+namespace zubo::sdl {
+
+bool displayAvailable(std::string& why) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+namespace {
+
+// Sounds from recipes, one mixer channel per playing source.
+class MixerSink final : public AudioSink {
+public:
+    explicit MixerSink(const SdlOptions& o) : options_(o) {
+        ok_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) == 0;
+        if (ok_) Mix_AllocateChannels(24);
+    }
+    ~MixerSink() override {
+        if (!ok_) return;
+        Mix_HaltChannel(-1);
+        for (auto& [p, ch] : playing_) freeChunk(ch);
+        Mix_CloseAudio();
+    }
+    void play(AudioPlayer& source, const std::string& clip, float from) override {
+        stop(source);
+        Mix_Chunk* chunk = make(source, clip, from);
+        if (!chunk) return;
+        bool loop = source.loop || (options_.loops && options_.loops(clip));
+        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (ch < 0) {
+            Mix_FreeChunk(chunk);
+            return;
+        }
+        Mix_Volume(ch, int(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        playing_[&source] = {ch, chunk};
+    }
+    void playOneShot(AudioPlayer& source, const std::string& clip) override {
+        Mix_Chunk* chunk = make(source, clip, 0);
+        if (!chunk) return;
+        int ch = Mix_PlayChannel(-1, chunk, 0);
+        if (ch >= 0) Mix_Volume(ch, int(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        oneShots_.push_back({ch, chunk});
+        sweep();
+    }
+    void pause(AudioPlayer& source) override { stop(source); }
+    void stop(AudioPlayer& source) override {
+        auto it = playing_.find(&source);
+        if (it == playing_.end()) return;
+        if (Mix_GetChunk(it->second.channel) == it->second.chunk) Mix_HaltChannel(it->second.channel);
+        freeChunk(it->second);
+        playing_.erase(it);
+    }
+
+private:
+    struct Playing {
+        int channel;
+        Mix_Chunk* chunk;
+    };
+    void freeChunk(Playing& p) {
+        if (p.channel >= 0 && Mix_GetChunk(p.channel) == p.chunk) Mix_HaltChannel(p.channel);
+        Mix_FreeChunk(p.chunk);
+    }
+    void sweep() {
+        for (auto it = oneShots_.begin(); it != oneShots_.end();)
+            if (it->channel < 0 || !Mix_Playing(it->channel) || Mix_GetChunk(it->channel) != it->chunk) {
+                Mix_FreeChunk(it->chunk);
+                it = oneShots_.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    const std::vector<Sint16>* samples(const std::string& clip) {
+        auto it = cache_.find(clip);
+        if (it != cache_.end()) return &it->second;
+        if (!options_.synthesize) return nullptr;
+        std::vector<float> f = options_.synthesize(clip);
+        if (f.empty()) return nullptr;
+        std::vector<Sint16> s(f.size());
+        for (size_t i = 0; i < f.size(); ++i) s[i] = Sint16(std::lround(f[i] * 30000));
+        return &cache_.emplace(clip, std::move(s)).first->second;
+    }
+    Mix_Chunk* make(AudioPlayer& source, const std::string& clip, float from) {
+        if (!ok_) return nullptr;
+        const auto* s = samples(clip);
+        if (!s) return nullptr;
+        source.clipLength = float(s->size()) / 44100.0f;
+        size_t start = std::min(s->size(), size_t(std::max(0.0f, from) * 44100));
+        if (start >= s->size()) start = 0;
+        // Mix_QuickLoad_RAW does not copy: the cached samples outlive the chunk.
+        return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<Sint16*>(s->data() + start)),
+                                 Uint32((s->size() - start) * sizeof(Sint16)));
+    }
+    const SdlOptions& options_;
+    bool ok_ = false;
+    std::map<std::string, std::vector<Sint16>> cache_;
+    std::map<AudioPlayer*, Playing> playing_;
+    std::vector<Playing> oneShots_;
+};
+
+class DesktopVibration final : public Vibration {
+public:
+    void vibrate() override {
+        if (!haptic_ && SDL_NumHaptics() > 0) {
+            haptic_ = SDL_HapticOpen(0);
+            if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
+                SDL_HapticClose(haptic_);
+                haptic_ = nullptr;
+            }
+        }
+        if (haptic_) {
+            SDL_HapticRumblePlay(haptic_, 0.6f, 300);
+            return;
+        }
+        if (pad) SDL_GameControllerRumble(pad, 0x8000, 0x8000, 300);
+    }
+    ~DesktopVibration() override {
+        if (haptic_) SDL_HapticClose(haptic_);
+    }
+    SDL_GameController* pad = nullptr;
+
+private:
+    SDL_Haptic* haptic_ = nullptr;
+};
+
+class DesktopUrls final : public UrlOpener {
+public:
+    void open(const std::string& url) override { SDL_OpenURL(url.c_str()); }
+};
+
+class DesktopApp final : public AppControl {
+public:
+    void quit() override { quitAsked = true; }
+    bool quitAsked = false;
+};
+
+// Notifications kept in the data folder; shown on the log and the window
+// title when due while the game runs, and at the next start.
+class DesktopNotifications final : public Notifications {
+public:
+    DesktopNotifications(std::string file, LocalClock& clock, Log& log) : file_(std::move(file)), clock_(clock), log_(log) {
+        std::ifstream in(file_);
+        std::string title, text;
+        long long when;
+        while (in >> when && std::getline(in >> std::ws, title) && std::getline(in, text))
+            pending_.push_back({title, text, DateTime{int64_t(when)}});
+    }
+    void registerChannel(const NotificationChannel&) override {}
+    int send(const Notification& n, const std::string&) override {
+        pending_.push_back(n);
+        save();
+        return int(pending_.size());
+    }
+    void cancelAll() override {
+        pending_.clear();
+        save();
+    }
+    // Shows what is due; the title text for the window, or "".
+    std::string due() {
+        std::string shown;
+        DateTime now = clock_.now();
+        for (auto it = pending_.begin(); it != pending_.end();)
+            if (it->fireTime.ticks <= now.ticks) {
+                log_.info("Notification: " + it->title + ": " + it->text);
+                shown = it->title + ": " + it->text;
+                it = pending_.erase(it);
+                save();
+            } else {
+                ++it;
+            }
+        return shown;
+    }
+
+private:
+    void save() {
+        std::ofstream out(file_, std::ios::trunc);
+        for (auto& n : pending_) out << n.fireTime.ticks << ' ' << n.title << '\n' << n.text << '\n';
+    }
+    std::string file_;
+    LocalClock& clock_;
+    Log& log_;
+    std::vector<Notification> pending_;
+};
+
+struct BackgroundWatch {
+    Engine* engine = nullptr;
+};
+
+// Runs inside the event pump: a phone may stop the process right after it.
+int SDLCALL backgroundFilter(void* data, SDL_Event* e) {
+    auto* w = static_cast<BackgroundWatch*>(data);
+    if (!w->engine) return 1;
+    if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_DIDENTERBACKGROUND) {
+        w->engine->pause(true);
+        return 0;
+    }
+    if (e->type == SDL_APP_DIDENTERFOREGROUND) {
+        w->engine->pause(false);
+        return 0;
+    }
+    if (e->type == SDL_APP_TERMINATING) {
+        w->engine->quit();
+        return 0;
+    }
+    return 1;
+}
+
+bool keyOf(SDL_Keycode k, Key& out) {
+    switch (k) {
+        case SDLK_RIGHT: out = Key::Right; return true;
+        case SDLK_LEFT: out = Key::Left; return true;
+        case SDLK_UP: out = Key::Up; return true;
+        case SDLK_DOWN: out = Key::Down; return true;
+        case SDLK_w: out = Key::W; return true;
+        case SDLK_a: out = Key::A; return true;
+        case SDLK_s: out = Key::S; return true;
+        case SDLK_d: out = Key::D; return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: out = Key::Escape; return true;
+        case SDLK_SPACE: out = Key::Space; return true;
+        case SDLK_RETURN: out = Key::Enter; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+int runWindow(const SdlOptions& options) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC | SDL_INIT_SENSOR) != 0 &&
+        SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "zubo: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    Log log;
+    log.setSink([](const LogLine& l) {
+        std::fprintf(l.level == LogLevel::Error ? stderr : stdout, "%s\n", l.text.c_str());
+    });
+    SystemClock clock;
+    Random random{uint64_t(SDL_GetPerformanceCounter())};
+    SavedData store(options.dataDir + "/zubo.db", log);
+    Services services(store, clock, random, log);
+    DesktopNotifications notifications(options.dataDir + "/notifications.txt", clock, log);
+    DesktopVibration vibration;
+    DesktopUrls urls;
+    DesktopApp app;
+    MixerSink audio(options);
+    services.provide<Notifications>(notifications);
+    services.provide<Vibration>(vibration);
+    services.provide<UrlOpener>(urls);
+    services.provide<AppControl>(app);
+    services.provide<AudioSink>(audio);
+
+    SDL_Window* window = SDL_CreateWindow("Zubo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                                          options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "zubo: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    TextShaper text;
+    if (!text.problem().empty()) log.error("Text: " + text.problem());
+    SceneDrawer drawer(renderer, text);
+
+    SDL_Sensor* gyro = nullptr;
+    for (int i = 0; i < SDL_NumSensors() && !gyro; ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) gyro = SDL_SensorOpen(i);
+
+    int status = 0;
+    {
+        Engine engine(services);
+        engine.setScreen({1080, 1920});
+        BackgroundWatch watch{&engine};
+        SDL_SetEventFilter(backgroundFilter, &watch);
+        if (options.start) options.start(engine);
+        notifications.due();
+
+        PointerButtons pointer;
+        SDL_GameController* pad = nullptr;
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool stickKey[4] = {false, false, false, false};
+        int frames = 0;
+        SDL_Rect viewport{0, 0, options.windowWidth, options.windowHeight};
+        auto toDesign = [&](float wx, float wy) {
+            float k = float(viewport.w) / 1080.0f;
+            return Vec2{(wx - float(viewport.x)) / k, 1920.0f - (wy - float(viewport.y)) / k};
+        };
+        while (!engine.hasQuit()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT: engine.quit(); break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.pause(true);
+                        if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.pause(false);
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                            pointer.press(engine, toDesign(float(e.button.x), float(e.button.y)));
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                            pointer.release(engine, toDesign(float(e.button.x), float(e.button.y)));
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (e.motion.which != SDL_TOUCH_MOUSEID)
+                            pointer.move(engine, toDesign(float(e.motion.x), float(e.motion.y)));
+                        break;
+                    case SDL_FINGERDOWN:
+                    case SDL_FINGERUP:
+                    case SDL_FINGERMOTION: {
+                        int ww = 0, wh = 0;
+                        SDL_GetRendererOutputSize(renderer, &ww, &wh);
+                        Vec2 p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+                        if (e.type == SDL_FINGERDOWN) pointer.press(engine, p);
+                        else if (e.type == SDL_FINGERUP) pointer.release(engine, p);
+                        else pointer.move(engine, p);
+                        break;
+                    }
+                    case SDL_KEYDOWN:
+                    case SDL_KEYUP: {
+                        Key k;
+                        if (e.key.repeat || !keyOf(e.key.keysym.sym, k)) break;
+                        if (e.type == SDL_KEYDOWN) engine.input().pressKey(k);
+                        else engine.input().releaseKey(k);
+                        break;
+                    }
+                    case SDL_CONTROLLERDEVICEADDED:
+                        if (!pad) vibration.pad = pad = SDL_GameControllerOpen(e.cdevice.which);
+                        break;
+                    case SDL_CONTROLLERDEVICEREMOVED:
+                        if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+                            SDL_GameControllerClose(pad);
+                            vibration.pad = pad = nullptr;
+                        }
+                        break;
+                    case SDL_CONTROLLERBUTTONDOWN:
+                    case SDL_CONTROLLERBUTTONUP: {
+                        Key k;
+                        bool known = true;
+                        switch (e.cbutton.button) {
+                            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: k = Key::Right; break;
+                            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k = Key::Left; break;
+                            case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;
+                            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
+                            case SDL_CONTROLLER_BUTTON_B: k = Key::Escape; break;
+                            case SDL_CONTROLLER_BUTTON_A: k = Key::Enter; break;
+                            default: known = false; k = Key::Space;
+                        }
+                        if (!known) break;
+                        if (e.type == SDL_CONTROLLERBUTTONDOWN) engine.input().pressKey(k);
+                        else engine.input().releaseKey(k);
+                        break;
+                    }
+                    case SDL_CONTROLLERAXISMOTION: {
+                        // The left stick past half way is an arrow key, pressed once.
+                        const float v = float(e.caxis.value) / 32767.0f;
+                        auto set = [&](int i, Key k, bool on) {
+                            if (on == stickKey[i]) return;
+                            stickKey[i] = on;
+                            if (on) engine.input().pressKey(k);
+                            else engine.input().releaseKey(k);
+                        };
+                        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                            set(0, Key::Right, v > 0.5f);
+                            set(1, Key::Left, v < -0.5f);
+                        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                            set(2, Key::Down, v > 0.5f);
+                            set(3, Key::Up, v < -0.5f);
+                        }
+                        break;
+                    }
+                    default: break;
+                }
+            }
+            if (engine.hasQuit()) break;
+            if (gyro && engine.input().gyro.enabled) {
+                float d[3] = {0, 0, 0};
+                SDL_SensorGetData(gyro, d, 3);
+                engine.input().gyro.rotationRate = {d[0], d[1], d[2]};
+            }
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(renderer, &ow, &oh);
+            float k = std::min(float(ow) / 1080.0f, float(oh) / 1920.0f);
+            int vw = int(1080 * k), vh = int(1920 * k);
+            viewport = {(ow - vw) / 2, (oh - vh) / 2, vw, vh};
+
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = double(now - last) / double(SDL_GetPerformanceFrequency());
+            last = now;
+            if (!engine.paused()) engine.frame(dt);
+            if (app.quitAsked) engine.quit();
+            if (engine.hasQuit()) break;
+            std::string shown = notifications.due();
+            if (!shown.empty()) SDL_SetWindowTitle(window, ("Zubo - " + shown).c_str());
+
+            SDL_SetRenderDrawColor(renderer, 12, 14, 24, 255);
+            SDL_RenderClear(renderer);
+            drawer.draw(engine, viewport);
+            SDL_RenderPresent(renderer);
+            if (options.frames >= 0 && ++frames >= options.frames) engine.quit();
+        }
+        SDL_SetEventFilter(nullptr, nullptr);
+        if (pad) SDL_GameControllerClose(pad);
+    }
+    if (gyro) SDL_SensorClose(gyro);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    store.commit();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace zubo::sdl

@@ -1,0 +1,34 @@
+// The desktop host: a resizable window showing the fixed design resolution
+// scaled and letterboxed, on the accelerated renderer; touch and mouse as one
+// pointer, keys and gamepads, sounds made from recipes through SDL2_mixer,
+// vibration through SDL haptics or gamepad rumble, URLs, quitting, and the
+// desktop's notifications. It drives the engine one frame per loop turn.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace zubo::sdl {
+
+struct SdlOptions {
+    std::string dataDir;  // the saved data store and the notification schedule live here
+    int windowWidth = 540, windowHeight = 960;
+    // Samples (mono, 44100 per second) of a sound recipe; empty: none.
+    std::function<std::vector<float>(const std::string& clip)> synthesize;
+    std::function<bool(const std::string& clip)> loops;
+    // Sets the scene list and loads the first scene.
+    std::function<void(Engine&)> start;
+    int frames = -1;  // stop after this many frames (benchmarks); -1: until quit
+};
+
+// Whether a window can be opened here (a display is reachable).
+bool displayAvailable(std::string& why);
+
+// Runs the game in a window until it quits; returns the exit status.
+int runWindow(const SdlOptions& options);
+
+}  // namespace zubo::sdl
