@@ -13,7 +13,9 @@ namespace zubo {
 
 void Spike::start() {
     health = 4;
-    spike = true;
+    // Out, unless the boss already opened this eye: a boss that starts on a
+    // resting place opens its eyes in its own start, which may run first.
+    spike = !eye;
     hitPermit = true;
     sound = get<AudioPlayer>();
 }
