@@ -17,9 +17,6 @@ void coinSavinManager::start() {
     for (size_t i = 0; i < coins.size(); ++i) {
         SceneObject* coin = coins[i].get();
         if (!coin || store.getInt(keys::levelCoin(thisLevel, int(i)), 0) != 1) continue;
-        // Hidden now as well: the destroy lands at the end of the frame, and a
-        // character standing on the coin must not collect it again before that.
-        coin->setActive(false);
         engine().destroy(*coin);
     }
 }

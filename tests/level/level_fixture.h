@@ -75,7 +75,7 @@ public:
         h.store().setInt(keys::kLife, life);
         extra_ = std::move(extra);
         ASSERT_TRUE(h.engine().loadSceneNow(n));
-        h.frame();
+        h.frame(firstFrame > 0 ? firstFrame : h.frameSeconds());
     }
 
     void level(Engine& e) {
@@ -96,7 +96,7 @@ public:
         } else if (withTimer) {
             timerObject(e);
         }
-        if (withCoinManager) e.create("Coins").add<coinSavinManager>();
+        coinManager = withCoinManager ? &e.create("Coins").add<coinSavinManager>() : nullptr;
         if (withBanner) e.create("Banner").setTag("Banner");
         auto& menu = e.create("InLevelMenu").add<InLevelUI>();
         menu.pausePanelAnimator = &animated(e.create("PausePanel"), {"Puse Open Animation", "Puse Close Animation"});
@@ -192,7 +192,9 @@ public:
     Harness h;
     std::function<void(Engine&)> extra_;
     int loads = 0;
+    coinSavinManager* coinManager = nullptr;  // of the scene being built
     int budget = 60;
+    double firstFrame = 0;  // real seconds of the level's first frame (a slow load)
     bool withPopUp = true;
     bool withTimer = true;
     bool withCoinManager = true;
