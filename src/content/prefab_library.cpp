@@ -77,7 +77,8 @@ ObjectSpec PrefabLibrary::read(const Json& node, const Origin& where, std::vecto
         stack.push_back(name);
         spec = read(it->second.node, it->second.where, stack);
         stack.pop_back();
-        spec.name = name;
+        // A prefab without a name of its own names its copies.
+        if (!it->second.node.contains("name")) spec.name = name;
     }
     spec.where = where;
     apply(spec, node, where, stack);

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -22,12 +23,27 @@
 namespace zubo::sdl {
 
 bool displayAvailable(std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Asked first, so a machine without one gets one quiet line, not driver noise.
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (!(x && *x) && !(w && *w) && !(forced && *forced)) {
+        why = "DISPLAY and WAYLAND_DISPLAY are not set";
+        return false;
+    }
+#endif
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
     }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver == "offscreen" || driver == "dummy") {
+        why = "only the " + driver + " video driver is available";
+        return false;
+    }
     return true;
 }
 
