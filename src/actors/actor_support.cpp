@@ -1,5 +1,9 @@
 #include "actors/actor_support.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "core/global_control.h"
 #include "core/level_attempt.h"
 #include "platform/engine.h"
@@ -7,7 +11,24 @@
 
 namespace zubo::actors {
 
+namespace {
+// What each live component has reported, so a gun without a bullet says so
+// once rather than at every shot.
+struct Reported {
+    std::weak_ptr<const bool> life;
+    const Component* who;
+    std::string what;
+};
+std::vector<Reported> g_reported;
+}  // namespace
+
 void reportMissing(const Component& self, const std::string& what) {
+    g_reported.erase(std::remove_if(g_reported.begin(), g_reported.end(),
+                                    [](const Reported& r) { return r.life.expired(); }),
+                     g_reported.end());
+    for (const auto& r : g_reported)
+        if (r.who == &self && r.what == what) return;
+    g_reported.push_back({self.lifeToken(), &self, what});
     self.engine().services().log().error(self.typeName() + " on \"" + self.object().name() + "\": " + what +
                                          " is missing");
 }

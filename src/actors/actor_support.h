@@ -12,7 +12,8 @@
 
 namespace zubo::actors {
 
-// Logs one error line: `what` of `self` (its type and object named) is missing.
+// Logs one error line: `what` of `self` (its type and object named) is
+// missing. Each component reports each missing thing once.
 void reportMissing(const Component& self, const std::string& what);
 
 // Whether a settings flag of the global controller is on (0). Without a

@@ -224,3 +224,21 @@ TEST_F(Bombs, BossArmsItForBombTimeAndAnArmedBombKillsAndEndsTheAttempt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Hazards, GunWithoutABulletSaysSoOnceAndGoesOn) {
+    h.scene([&](Engine& e) {
+        auto& g = e.create("Gun").add<GunScript>();
+        g.RepeatTime = 0.2f;
+        g.SpawnPoint = &e.create("SpawnPoint");
+    });
+    h.seconds(2);
+    int errors = 0;
+    for (auto& l : log().lines())
+        if (l.level == LogLevel::Error) ++errors;
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(logged("GunScript on \"Gun\": Bullet is missing"));
+}
+
+}  // namespace
