@@ -14,7 +14,11 @@ bool isCharacter(const SceneObject& o) { return o.compareTag("Player") || o.comp
 void Escalater::start() { anim = object().getInParent<AnimationPlayer>(); }
 
 void Escalater::onTriggerEnter(Collider& other) {
-    if (isCharacter(other.object())) Player = nullptr;
+    if (!isCharacter(other.object())) return;
+    Player = nullptr;
+    // A push still due from an earlier stay would carry the newcomer before
+    // its own `Delay` is over: the wait starts again when it comes to rest.
+    cancelPush();
 }
 
 // One push at a time, and only for a character at rest: a character that
@@ -26,7 +30,7 @@ void Escalater::onTriggerStay(Collider& other) {
     Player = mover;
     if (!pending_ && !mover->isMoving) {
         pending_ = true;
-        startRoutine(Wait());
+        wait_ = startRoutine(Wait());
     }
 }
 
@@ -34,9 +38,23 @@ void Escalater::onTriggerExit(Collider& other) {
     if (Player && &Player->object() == &other.object()) Player = nullptr;
 }
 
+// Deactivated with its layout, the wait is gone with it: without this the
+// escalator would never carry anyone again once its layout came back.
+void Escalater::onDisable() {
+    cancelPush();
+    Player = nullptr;
+}
+
+void Escalater::cancelPush() {
+    if (pending_ && wait_) stopRoutine(wait_);
+    pending_ = false;
+    wait_ = 0;
+}
+
 Routine Escalater::Wait() {
     co_await waitSeconds(Delay);
     pending_ = false;
+    wait_ = 0;
     Move();
 }
 

@@ -24,15 +24,18 @@ public:
     void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
+    void onDisable() override;
 
     void Move();
 
 private:
     Routine Wait();
+    void cancelPush();
 
     Ref<RayPoweredMove> Player;
     Ref<AnimationPlayer> anim;
     bool pending_ = false;  // one push at a time
+    RoutineId wait_ = 0;
 };
 
 }  // namespace zubo

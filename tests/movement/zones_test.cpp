@@ -129,6 +129,45 @@ TEST_F(ZoneTest, ACharacterSwipedOffBeforeTheDelayIsNotPushedLater) {
     EXPECT_EQ(pos("A"), Vec3(-3, 0, 0));
 }
 
+TEST_F(ZoneTest, ACharacterBackOnTheEscalatorWaitsTheWholeDelayAgain) {
+    level([&](Engine& e) {
+        enclose(e, -3, 11, 0, 4);
+        escalator(e, {7, 0}, Escalater::Direction::up, 1.0f);
+        character(e, "A", {3, 0}, director);
+    });
+    h.tapKey(Key::Right);
+    untilAtRest("A");
+    h.tapKey(Key::Left);  // off, and straight back on, well within the delay
+    untilAtRest("A");
+    h.tapKey(Key::Right);
+    untilAtRest("A");
+    ASSERT_EQ(pos("A"), Vec3(7, 0, 0));
+    h.seconds(0.8);  // the first rest's push would have fallen in here
+    EXPECT_EQ(pos("A"), Vec3(7, 0, 0));
+    h.seconds(1.0);
+    EXPECT_EQ(pos("A"), Vec3(7, 4, 0));
+}
+
+TEST_F(ZoneTest, AnEscalatorSwitchedOffWithItsLayoutStillCarriesOnceItIsBack) {
+    SceneObject* layout = nullptr;
+    level([&](Engine& e) {
+        layout = &e.create("Layout");
+        wall(e, {12, 0});
+        wall(e, {-3, 0});
+        escalator(e, {7, 0}, Escalater::Direction::right, 0.5f).transform().setParent(&layout->transform());
+        character(e, "A", {3, 0}, director);
+    });
+    h.tapKey(Key::Right);
+    untilAtRest("A");
+    h.frames(3);  // resting: its push is due
+    layout->setActive(false);  // as a world switch does
+    h.seconds(1);
+    EXPECT_EQ(pos("A"), Vec3(7, 0, 0));
+    layout->setActive(true);
+    h.seconds(1);
+    EXPECT_EQ(pos("A"), Vec3(11, 0, 0));
+}
+
 TEST_F(ZoneTest, EscalatorsInEveryDirectionCarryTheWayTheyPoint) {
     using D = Escalater::Direction;
     struct Case {
