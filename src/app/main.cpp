@@ -26,6 +26,9 @@
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/text.h"
 #endif
+#ifdef ZUBO_HAS_WEB
+#include "hosts/web/web_page.h"
+#endif
 
 namespace {
 
@@ -133,8 +136,16 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+#ifdef ZUBO_HAS_WEB
+    // The page packs the content at /content; the game plays on after main
+    // returns, so its content lives on the heap.
+    if (a.content.empty()) a.content = "/content";
+    std::string root = a.content;
+    auto& lib = *new zubo::content::ContentLibrary(root);
+#else
     std::string root = a.content.empty() ? zubo::content::defaultContentRoot(argv[0]) : a.content;
     zubo::content::ContentLibrary lib(root);
+#endif
     try {
         lib.load();
     } catch (const zubo::content::ContentError& e) {
@@ -227,7 +238,12 @@ int main(int argc, char** argv) {
         e.loadSceneNow(0);
     };
     if (const char* f = std::getenv("ZUBO_FRAMES")) o.frames = std::atoi(f);
+#ifdef ZUBO_HAS_WEB
+    zubo::web::runInPage(o);
+    return 0;
+#else
     return zubo::sdl::runWindow(o);
+#endif
 #else
     return headlessDemo(lib, "this build has no window");
 #endif

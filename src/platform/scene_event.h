@@ -65,6 +65,6 @@ struct FieldCodec<SceneEvent> {
     static Value write(const SceneEvent& e);
 };
 template <>
-constexpr bool kHoldsReference<SceneEvent> = true;
+inline constexpr bool kHoldsReference<SceneEvent> = true;  // one definition for every unit (wasm-ld rejects copies)
 
 }  // namespace zubo

@@ -59,6 +59,6 @@ struct FieldCodec<WheelLink> {
     }
 };
 template <>
-constexpr bool kHoldsReference<WheelLink> = true;
+inline constexpr bool kHoldsReference<WheelLink> = true;  // one definition for every unit (wasm-ld rejects copies)
 
 }  // namespace zubo

@@ -265,192 +265,249 @@ bool keyOf(SDL_Keycode k, Key& out) {
 
 }  // namespace
 
-int runWindow(const SdlOptions& options) {
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC | SDL_INIT_SENSOR) != 0 &&
-        SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "zubo: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
-    }
-    Log log;
-    log.setSink([](const LogLine& l) {
-        std::fprintf(l.level == LogLevel::Error ? stderr : stdout, "%s\n", l.text.c_str());
-    });
-    SystemClock clock;
-    Random random{uint64_t(SDL_GetPerformanceCounter())};
-    SavedData store(options.dataDir + "/zubo.db", log);
-    Services services(store, clock, random, log);
-    DesktopNotifications notifications(options.dataDir + "/notifications.txt", clock, log);
-    DesktopVibration vibration;
-    DesktopUrls urls;
-    DesktopApp app;
-    MixerSink audio(options);
-    services.provide<Notifications>(notifications);
-    services.provide<Vibration>(vibration);
-    services.provide<UrlOpener>(urls);
-    services.provide<AppControl>(app);
-    services.provide<AudioSink>(audio);
+// Everything a running window holds, on the heap, so that the browser can
+// call turn() once per animation frame after the caller's stack is gone.
+struct WindowRun::State {
+    explicit State(const SdlOptions& o)
+        : options(o),
+          sdlStarted(startSdl()),
+          logReady((log.setSink([](const LogLine& l) {
+                        std::fprintf(l.level == LogLevel::Error ? stderr : stdout, "%s\n", l.text.c_str());
+                    }),
+                    true)),
+          random{uint64_t(SDL_GetPerformanceCounter())},
+          store(options.dataDir + "/zubo.db", log),
+          services(store, clock, random, log),
+          notifications(options.dataDir + "/notifications.txt", clock, log),
+          audio(options),
+          viewport{0, 0, options.windowWidth, options.windowHeight} {
+        if (!sdlStarted) return;
+        services.provide<Notifications>(notifications);
+        services.provide<Vibration>(vibration);
+        services.provide<UrlOpener>(urls);
+        services.provide<AppControl>(app);
+        services.provide<AudioSink>(audio);
+        if (options.provide) options.provide(services);
 
-    SDL_Window* window = SDL_CreateWindow("Zubo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                                          options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::fprintf(stderr, "zubo: cannot open a window: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-    TextShaper text;
-    if (!text.problem().empty()) log.error("Text: " + text.problem());
-    SceneDrawer drawer(renderer, text);
+        window = SDL_CreateWindow("Zubo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                                  options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) {
+            std::fprintf(stderr, "zubo: cannot open a window: %s\n", SDL_GetError());
+            return;
+        }
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+        text = std::make_unique<TextShaper>();
+        if (!text->problem().empty()) log.error("Text: " + text->problem());
+        drawer = std::make_unique<SceneDrawer>(renderer, *text);
 
-    SDL_Sensor* gyro = nullptr;
-    for (int i = 0; i < SDL_NumSensors() && !gyro; ++i)
-        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) gyro = SDL_SensorOpen(i);
+        for (int i = 0; i < SDL_NumSensors() && !gyro; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) gyro = SDL_SensorOpen(i);
 
-    int status = 0;
-    {
-        Engine engine(services);
+        enginePtr = std::make_unique<Engine>(services);
+        Engine& engine = *enginePtr;
         engine.setScreen({1080, 1920});
-        BackgroundWatch watch{&engine};
+        watch.engine = &engine;
         SDL_SetEventFilter(backgroundFilter, &watch);
         if (options.start) options.start(engine);
         notifications.due();
-
-        PointerButtons pointer;
-        SDL_GameController* pad = nullptr;
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool stickKey[4] = {false, false, false, false};
-        int frames = 0;
-        SDL_Rect viewport{0, 0, options.windowWidth, options.windowHeight};
-        auto toDesign = [&](float wx, float wy) {
-            float k = float(viewport.w) / 1080.0f;
-            return Vec2{(wx - float(viewport.x)) / k, 1920.0f - (wy - float(viewport.y)) / k};
-        };
-        while (!engine.hasQuit()) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                switch (e.type) {
-                    case SDL_QUIT: engine.quit(); break;
-                    case SDL_WINDOWEVENT:
-                        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.pause(true);
-                        if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.pause(false);
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                            pointer.press(engine, toDesign(float(e.button.x), float(e.button.y)));
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                            pointer.release(engine, toDesign(float(e.button.x), float(e.button.y)));
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (e.motion.which != SDL_TOUCH_MOUSEID)
-                            pointer.move(engine, toDesign(float(e.motion.x), float(e.motion.y)));
-                        break;
-                    case SDL_FINGERDOWN:
-                    case SDL_FINGERUP:
-                    case SDL_FINGERMOTION: {
-                        int ww = 0, wh = 0;
-                        SDL_GetRendererOutputSize(renderer, &ww, &wh);
-                        Vec2 p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
-                        if (e.type == SDL_FINGERDOWN) pointer.press(engine, p);
-                        else if (e.type == SDL_FINGERUP) pointer.release(engine, p);
-                        else pointer.move(engine, p);
-                        break;
-                    }
-                    case SDL_KEYDOWN:
-                    case SDL_KEYUP: {
-                        Key k;
-                        if (e.key.repeat || !keyOf(e.key.keysym.sym, k)) break;
-                        if (e.type == SDL_KEYDOWN) engine.input().pressKey(k);
-                        else engine.input().releaseKey(k);
-                        break;
-                    }
-                    case SDL_CONTROLLERDEVICEADDED:
-                        if (!pad) vibration.pad = pad = SDL_GameControllerOpen(e.cdevice.which);
-                        break;
-                    case SDL_CONTROLLERDEVICEREMOVED:
-                        if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
-                            SDL_GameControllerClose(pad);
-                            vibration.pad = pad = nullptr;
-                        }
-                        break;
-                    case SDL_CONTROLLERBUTTONDOWN:
-                    case SDL_CONTROLLERBUTTONUP: {
-                        Key k;
-                        bool known = true;
-                        switch (e.cbutton.button) {
-                            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: k = Key::Right; break;
-                            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k = Key::Left; break;
-                            case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;
-                            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
-                            case SDL_CONTROLLER_BUTTON_B: k = Key::Escape; break;
-                            case SDL_CONTROLLER_BUTTON_A: k = Key::Enter; break;
-                            default: known = false; k = Key::Space;
-                        }
-                        if (!known) break;
-                        if (e.type == SDL_CONTROLLERBUTTONDOWN) engine.input().pressKey(k);
-                        else engine.input().releaseKey(k);
-                        break;
-                    }
-                    case SDL_CONTROLLERAXISMOTION: {
-                        // The left stick past half way is an arrow key, pressed once.
-                        const float v = float(e.caxis.value) / 32767.0f;
-                        auto set = [&](int i, Key k, bool on) {
-                            if (on == stickKey[i]) return;
-                            stickKey[i] = on;
-                            if (on) engine.input().pressKey(k);
-                            else engine.input().releaseKey(k);
-                        };
-                        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                            set(0, Key::Right, v > 0.5f);
-                            set(1, Key::Left, v < -0.5f);
-                        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                            set(2, Key::Down, v > 0.5f);
-                            set(3, Key::Up, v < -0.5f);
-                        }
-                        break;
-                    }
-                    default: break;
-                }
-            }
-            if (engine.hasQuit()) break;
-            if (gyro && engine.input().gyro.enabled) {
-                float d[3] = {0, 0, 0};
-                SDL_SensorGetData(gyro, d, 3);
-                engine.input().gyro.rotationRate = {d[0], d[1], d[2]};
-            }
-            int ow = 0, oh = 0;
-            SDL_GetRendererOutputSize(renderer, &ow, &oh);
-            float k = std::min(float(ow) / 1080.0f, float(oh) / 1920.0f);
-            int vw = int(1080 * k), vh = int(1920 * k);
-            viewport = {(ow - vw) / 2, (oh - vh) / 2, vw, vh};
-
-            Uint64 now = SDL_GetPerformanceCounter();
-            double dt = double(now - last) / double(SDL_GetPerformanceFrequency());
-            last = now;
-            if (!engine.paused()) engine.frame(dt);
-            if (app.quitAsked) engine.quit();
-            if (engine.hasQuit()) break;
-            std::string shown = notifications.due();
-            if (!shown.empty()) SDL_SetWindowTitle(window, ("Zubo - " + shown).c_str());
-
-            SDL_SetRenderDrawColor(renderer, 12, 14, 24, 255);
-            SDL_RenderClear(renderer);
-            drawer.draw(engine, viewport);
-            SDL_RenderPresent(renderer);
-            if (options.frames >= 0 && ++frames >= options.frames) engine.quit();
-        }
-        SDL_SetEventFilter(nullptr, nullptr);
-        if (pad) SDL_GameControllerClose(pad);
+        last = SDL_GetPerformanceCounter();
+        ok = true;
     }
-    if (gyro) SDL_SensorClose(gyro);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    store.commit();
-    SDL_Quit();
-    return status;
+
+    ~State() {
+        if (enginePtr) {
+            SDL_SetEventFilter(nullptr, nullptr);
+            if (pad) SDL_GameControllerClose(pad);
+            enginePtr.reset();
+        }
+        if (gyro) SDL_SensorClose(gyro);
+        drawer.reset();
+        text.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        store.commit();
+        if (sdlStarted) SDL_Quit();
+    }
+
+    static bool startSdl() {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC | SDL_INIT_SENSOR) != 0 &&
+            SDL_Init(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "zubo: cannot start SDL: %s\n", SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    Vec2 toDesign(float wx, float wy) const {
+        float k = float(viewport.w) / 1080.0f;
+        return Vec2{(wx - float(viewport.x)) / k, 1920.0f - (wy - float(viewport.y)) / k};
+    }
+
+    // One turn of the loop: events, one engine frame, drawing. False once the game has quit.
+    bool turn() {
+        Engine& engine = *enginePtr;
+        if (engine.hasQuit()) return false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: engine.quit(); break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.pause(true);
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.pause(false);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        pointer.press(engine, toDesign(float(e.button.x), float(e.button.y)));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        pointer.release(engine, toDesign(float(e.button.x), float(e.button.y)));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                        pointer.move(engine, toDesign(float(e.motion.x), float(e.motion.y)));
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERUP:
+                case SDL_FINGERMOTION: {
+                    int ww = 0, wh = 0;
+                    SDL_GetRendererOutputSize(renderer, &ww, &wh);
+                    Vec2 p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+                    if (e.type == SDL_FINGERDOWN) pointer.press(engine, p);
+                    else if (e.type == SDL_FINGERUP) pointer.release(engine, p);
+                    else pointer.move(engine, p);
+                    break;
+                }
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    Key k;
+                    if (e.key.repeat || !keyOf(e.key.keysym.sym, k)) break;
+                    if (e.type == SDL_KEYDOWN) engine.input().pressKey(k);
+                    else engine.input().releaseKey(k);
+                    break;
+                }
+                case SDL_CONTROLLERDEVICEADDED:
+                    if (!pad) vibration.pad = pad = SDL_GameControllerOpen(e.cdevice.which);
+                    break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+                        SDL_GameControllerClose(pad);
+                        vibration.pad = pad = nullptr;
+                    }
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP: {
+                    Key k;
+                    bool known = true;
+                    switch (e.cbutton.button) {
+                        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: k = Key::Right; break;
+                        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k = Key::Left; break;
+                        case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;
+                        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
+                        case SDL_CONTROLLER_BUTTON_B: k = Key::Escape; break;
+                        case SDL_CONTROLLER_BUTTON_A: k = Key::Enter; break;
+                        default: known = false; k = Key::Space;
+                    }
+                    if (!known) break;
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN) engine.input().pressKey(k);
+                    else engine.input().releaseKey(k);
+                    break;
+                }
+                case SDL_CONTROLLERAXISMOTION: {
+                    // The left stick past half way is an arrow key, pressed once.
+                    const float v = float(e.caxis.value) / 32767.0f;
+                    auto set = [&](int i, Key k, bool on) {
+                        if (on == stickKey[i]) return;
+                        stickKey[i] = on;
+                        if (on) engine.input().pressKey(k);
+                        else engine.input().releaseKey(k);
+                    };
+                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                        set(0, Key::Right, v > 0.5f);
+                        set(1, Key::Left, v < -0.5f);
+                    } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                        set(2, Key::Down, v > 0.5f);
+                        set(3, Key::Up, v < -0.5f);
+                    }
+                    break;
+                }
+                default: break;
+            }
+        }
+        if (engine.hasQuit()) return false;
+        if (gyro && engine.input().gyro.enabled) {
+            float d[3] = {0, 0, 0};
+            SDL_SensorGetData(gyro, d, 3);
+            engine.input().gyro.rotationRate = {d[0], d[1], d[2]};
+        }
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        float k = std::min(float(ow) / 1080.0f, float(oh) / 1920.0f);
+        int vw = int(1080 * k), vh = int(1920 * k);
+        viewport = {(ow - vw) / 2, (oh - vh) / 2, vw, vh};
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = double(now - last) / double(SDL_GetPerformanceFrequency());
+        last = now;
+        if (!engine.paused()) engine.frame(dt);
+        if (app.quitAsked) engine.quit();
+        if (engine.hasQuit()) return false;
+        std::string shown = notifications.due();
+        if (!shown.empty()) SDL_SetWindowTitle(window, ("Zubo - " + shown).c_str());
+
+        SDL_SetRenderDrawColor(renderer, 12, 14, 24, 255);
+        SDL_RenderClear(renderer);
+        drawer->draw(engine, viewport);
+        SDL_RenderPresent(renderer);
+        if (options.frames >= 0 && ++frames >= options.frames) engine.quit();
+        return !engine.hasQuit();
+    }
+
+    SdlOptions options;
+    bool sdlStarted;
+    Log log;
+    bool logReady;
+    SystemClock clock;
+    Random random;
+    SavedData store;
+    Services services;
+    DesktopNotifications notifications;
+    DesktopVibration vibration;
+    DesktopUrls urls;
+    DesktopApp app;
+    MixerSink audio;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<TextShaper> text;
+    std::unique_ptr<SceneDrawer> drawer;
+    SDL_Sensor* gyro = nullptr;
+    std::unique_ptr<Engine> enginePtr;
+    BackgroundWatch watch;
+    PointerButtons pointer;
+    SDL_GameController* pad = nullptr;
+    Uint64 last = 0;
+    bool stickKey[4] = {false, false, false, false};
+    int frames = 0;
+    SDL_Rect viewport;
+    bool ok = false;
+};
+
+WindowRun::WindowRun(const SdlOptions& options) : state_(std::make_unique<State>(options)) {}
+WindowRun::~WindowRun() = default;
+bool WindowRun::ok() const { return state_->ok; }
+bool WindowRun::turn() { return state_->ok && state_->turn(); }
+Engine& WindowRun::engine() { return *state_->enginePtr; }
+SavedData& WindowRun::store() { return state_->store; }
+
+int runWindow(const SdlOptions& options) {
+    WindowRun run(options);
+    if (!run.ok()) return 1;
+    while (run.turn()) {
+    }
+    return 0;
 }
 
 }  // namespace zubo::sdl

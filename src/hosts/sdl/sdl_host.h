@@ -22,11 +22,29 @@ struct SdlOptions {
     std::function<bool(const std::string& clip)> loops;
     // Sets the scene list and loads the first scene.
     std::function<void(Engine&)> start;
+    // Replaces device services before the game starts (the browser's own forms).
+    std::function<void(Services&)> provide;
     int frames = -1;  // stop after this many frames (benchmarks); -1: until quit
 };
 
 // Whether a window can be opened here (a display is reachable).
 bool displayAvailable(std::string& why);
+
+// The game in its window, one frame per turn(): the desktop loops over it,
+// the browser calls it once per animation frame.
+class WindowRun {
+public:
+    explicit WindowRun(const SdlOptions& options);  // opens the window and starts the game
+    ~WindowRun();                                   // closes it; the store is committed
+    bool ok() const;                                // the window opened
+    bool turn();                                    // one frame; false once the game has quit
+    Engine& engine();
+    SavedData& store();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Runs the game in a window until it quits; returns the exit status.
 int runWindow(const SdlOptions& options);

@@ -1,6 +1,8 @@
 #include "hosts/sdl/text.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <fribidi.h>
 
 #include <algorithm>
@@ -8,6 +10,15 @@
 
 namespace zubo::sdl {
 
+#ifdef __EMSCRIPTEN__
+// The page has no fontconfig: scripts/build-web packs these faces, cut down
+// to the game's characters, at /fonts.
+std::string findFont(const std::string& family) {
+    if (family == "Noto Sans") return "/fonts/NotoSans-Regular.ttf";
+    if (family == "Noto Sans Arabic UI") return "/fonts/NotoSansArabicUI-Regular.ttf";
+    return {};
+}
+#else
 std::string findFont(const std::string& family) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
@@ -31,6 +42,7 @@ std::string findFont(const std::string& family) {
     FcConfigDestroy(config);
     return path;
 }
+#endif
 
 TextShaper::TextShaper() {
     if (!TTF_WasInit() && TTF_Init() != 0) {
