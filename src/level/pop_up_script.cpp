@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "actors/camera_shake.h"
 #include "core/coins.h"
 #include "core/level_attempt.h"
 #include "core/saved_keys.h"
@@ -23,7 +24,11 @@ void PopUpScript::PopUp() {
 
     e.setTimeScale(0);
 
-    // (the camera shakes are stopped here once they exist in the engine's actors)
+    // Every shake, not only the first found: the result must not tremble.
+    if (e.findObjectOfType<CameraShake>())
+        CameraShake::StopAll(e);
+    else
+        level::reportMissing(*this, "no CameraShake in the scene to stop");
 
     AnimationPlayer* panelAnim = nullptr;
     if (popupPanel) {

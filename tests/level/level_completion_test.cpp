@@ -40,6 +40,23 @@ TEST_F(LevelCompletion, OneCharacterWinsAfterStayingOnItsGoalForTwoTenths) {
     EXPECT_EQ(errors(h.log()), 0);
 }
 
+TEST_F(LevelCompletion, TheWinStopsEveryCameraShake) {
+    play(5, [](Engine& e) {
+        character(e, "Blue", {0, 0}).add<LevelEnder>().OneTarget = true;
+        area(e, "Goal", {2, 0}, "lvlEnder");
+        auto& boss = e.create("Angry Boss");
+        boss.transform().setLocalPosition({3, 4});
+        boss.add<CameraShake>();
+    });
+    for (auto* shake : h.engine().findObjectsOfType<CameraShake>()) shake->shakeDuration = 400;
+    arrive("Blue", {2, 0});
+    h.seconds(0.25);
+    ASSERT_TRUE(won());
+    h.frame();
+    for (auto* shake : h.engine().findObjectsOfType<CameraShake>()) EXPECT_EQ(shake->shakeDuration, 0);
+    EXPECT_EQ(h.object("Angry Boss").transform().localPosition(), (Vec3{3, 4}));
+}
+
 TEST_F(LevelCompletion, PassingOverTheGoalWinsNothing) {
     oneCharacterLevel(5);
     // Slides across in 0.1 s.
@@ -122,17 +139,19 @@ TEST_F(LevelCompletion, StarRecordKeepsTheBestAndZeroLeavesThePopUpStarAlone) {
 
 TEST_F(LevelCompletion, MissingSceneContentIsReportedOnceAndSkipped) {
     struct Case {
-        bool popUp, timer, coins, banner;
+        bool timer, coins, banner, shake;
         const char* named;
     };
-    const Case cases[] = {{true, false, true, true, "timeIcon"},
-                          {true, true, false, true, "coinSavinManager"},
-                          {true, true, true, false, "Banner"}};
+    const Case cases[] = {{false, true, true, true, "timeIcon"},
+                          {true, false, true, true, "coinSavinManager"},
+                          {true, true, false, true, "Banner"},
+                          {true, true, true, false, "CameraShake"}};
     for (const auto& c : cases) {
         LevelRig t;
         t.withTimer = c.timer;
         t.withCoinManager = c.coins;
         t.withBanner = c.banner;
+        t.withCameraShake = c.shake;
         t.oneCharacterLevel(5);
         t.arrive("Blue", {2, 0});
         t.h.seconds(0.3);

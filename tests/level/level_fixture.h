@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/camera_shake.h"
 #include "core/global_control.h"
 #include "core/saved_keys.h"
 #include "harness.h"
@@ -53,6 +54,8 @@ inline int errorsMentioning(const Log& log, const std::string& word) {
 
 inline int errors(const Log& log) { return errorsMentioning(log, ""); }
 
+// The global controller is one per process: keep one rig playing at a time
+// (a table of cases makes a fresh rig per case and leaves the fixture's idle).
 class LevelRig {
 public:
     static HeadlessOptions options() {
@@ -98,6 +101,7 @@ public:
         }
         coinManager = withCoinManager ? &e.create("Coins").add<coinSavinManager>() : nullptr;
         if (withBanner) e.create("Banner").setTag("Banner");
+        if (withCameraShake) e.create("Main Camera").add<CameraShake>();
         auto& menu = e.create("InLevelMenu").add<InLevelUI>();
         menu.pausePanelAnimator = &animated(e.create("PausePanel"), {"Puse Open Animation", "Puse Close Animation"});
         menu.refreshPanel = &animated(e.create("RefreshPanel"), {"Refresh Panel Open", "Refresh Panel Close"});
@@ -199,6 +203,7 @@ public:
     bool withTimer = true;
     bool withCoinManager = true;
     bool withBanner = true;
+    bool withCameraShake = true;
 };
 
 class LevelTest : public ::testing::Test, public LevelRig {};
