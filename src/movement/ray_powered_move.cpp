@@ -20,6 +20,16 @@ bool isCharacter(const SceneObject& o) { return o.compareTag("Player") || o.comp
 
 void RayPoweredMove::start() { movePermit = false; }
 
+// Switched off mid-glide (its layout swapped away), the glide is gone with it;
+// left "moving", it would hold every later swipe of the group back for good.
+void RayPoweredMove::onDisable() {
+    if (!isMoving) return;
+    isMoving = false;
+    movePermit = false;
+    moveRoutine_ = 0;
+    PositionSolver();
+}
+
 void RayPoweredMove::cast(const Ref<SceneObject>& marker, Vec2 direction, std::vector<RayHit>& into) {
     if (!marker) {
         into.clear();

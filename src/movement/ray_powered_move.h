@@ -55,6 +55,7 @@ public:
     Routine MoveCoroutine(Vec2 des);
 
     void start() override;
+    void onDisable() override;
 
 private:
     void PositionSolver();

@@ -209,6 +209,27 @@ TEST_F(RayTest, AtSpeedZeroTheMoveNeverEndsUntilTheSpeedIsRaised) {
     EXPECT_FALSE(director->moving());
 }
 
+TEST_F(RayTest, ACharacterSwitchedOffMidGlideDoesNotHoldTheGroupBack) {
+    level([&](Engine& e) {
+        enclose(e, -3, 3, -3, 3);
+        character(e, "A", {-3, 0}, director);
+        character(e, "B", {-3, 2}, director);
+    });
+    SceneObject& b = h.object("B");
+    mover("B").speed = 3;
+    h.tapKey(Key::Right);
+    h.seconds(0.5);
+    b.setActive(false);  // its layout swapped away mid-glide
+    h.frame();
+    b.setActive(true);
+    EXPECT_FALSE(mover("B").isMoving);
+    EXPECT_EQ(b.transform().position().x, std::nearbyint(b.transform().position().x));
+    EXPECT_FALSE(director->moving());
+    h.tapKey(Key::Left);
+    settle();
+    EXPECT_EQ(pos("A"), Vec3(-3, 0, 0));
+}
+
 TEST_F(RayTest, SwipesAreClassifiedByTheDominantAxisStrictlyPastEightyPixels) {
     struct Case {
         Vec2 drag;
