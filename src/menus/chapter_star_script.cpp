@@ -8,6 +8,14 @@
 
 namespace zubo {
 
+bool ChapterStarScript::openSeen_[2] = {false, false};
+
+bool ChapterStarScript::openInThisRun(int chapter) {
+    return (chapter == 2 || chapter == 3) && openSeen_[chapter - 2];
+}
+
+void ChapterStarScript::forgetOpenChapters() { openSeen_[0] = openSeen_[1] = false; }
+
 int32_t ChapterStarScript::starTotal(const SavedData& store, int first, int last) {
     int32_t total = 0;
     for (int n = first; n <= last; ++n) total += store.getInt(keys::levelStars(n), 0);
@@ -39,6 +47,8 @@ void ChapterStarScript::StarOfChaptersCheck() {
         menus::setShown(*this, chapter3Shade, "chapter3Shade", false);
         is3Open = true;
     }
+    openSeen_[0] = is2Open;
+    openSeen_[1] = is3Open;
 }
 
 }  // namespace zubo

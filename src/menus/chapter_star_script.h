@@ -28,8 +28,17 @@ public:
     // Stars summed over build indices first..last.
     static int32_t starTotal(const SavedData& store, int first, int last);
 
+    // Whether the main menu last found chapter 2 or 3 open in this run. The
+    // stars a chapter needs are the main menu's content, so a level's "next"
+    // on a chapter's last scene asks here instead of guessing.
+    static bool openInThisRun(int chapter);
+    // After the saved data was erased nothing is known to be open.
+    static void forgetOpenChapters();
+
 private:
     void StarOfChaptersCheck();
+
+    static bool openSeen_[2];  // chapters 2 and 3
 };
 
 }  // namespace zubo

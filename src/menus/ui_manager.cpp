@@ -2,6 +2,7 @@
 
 #include "core/global_control.h"
 #include "core/saved_keys.h"
+#include "menus/chapter_star_script.h"
 #include "menus/menu_content.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -34,15 +35,21 @@ void UImanager::start() {
     }
 }
 
-void UImanager::ResetDataButton() { engine().services().store().deleteAll(); }
+void UImanager::ResetDataButton() {
+    engine().services().store().deleteAll();
+    ChapterStarScript::forgetOpenChapters();
+}
 
 void UImanager::NextLevelButton() {
     const int current = engine().activeSceneIndex();
     for (int chapter = 0; chapter < 3; ++chapter) {
         if (current != kChapterLast[chapter]) continue;
-        // After a chapter's last scene comes the next chapter's level menu,
-        // where its lock applies; after the last chapter, the main menu.
-        if (chapter < 2)
+        // After a chapter's last scene comes the next chapter's level menu
+        // when that chapter is open (bought, or found open by the main menu);
+        // otherwise the main menu, whose chapter panel applies the lock: the
+        // level menu itself lets its first level start unchecked. After the
+        // last chapter, the main menu.
+        if (chapter < 2 && nextChapterOpen(chapter + 2))
             levelMenu(chapter + 1);
         else
             engine().loadScene(0);
@@ -54,6 +61,11 @@ void UImanager::NextLevelButton() {
         return;
     }
     engine().loadScene(current + 1);
+}
+
+bool UImanager::nextChapterOpen(int chapter) const {
+    const char* bought = chapter == 2 ? keys::kChapter2Bought : keys::kChapter3Bought;
+    return engine().services().store().getInt(bought, 0) == 1 || ChapterStarScript::openInThisRun(chapter);
 }
 
 void UImanager::MainMenu() { engine().loadScene(0); }

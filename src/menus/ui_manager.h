@@ -48,6 +48,7 @@ private:
     void startIntro(const Ref<VideoPlayer>& vp, const char* field);
     void endIntro(int chapter, VideoPlayer* ended);
     void levelMenu(int chapter);
+    bool nextChapterOpen(int chapter) const;  // chapter 2 or 3
     bool introSpent_ = false;  // the intro's heart was spent: a later end or skip does nothing
 };
 

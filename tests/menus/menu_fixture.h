@@ -12,6 +12,7 @@
 #include "core/global_control.h"
 #include "core/saved_keys.h"
 #include "harness.h"
+#include "menus/chapter_star_script.h"
 #include "menus/ui_manager.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
@@ -67,6 +68,9 @@ inline int errorLines(Log& log) {
 
 class MenuTest : public ::testing::Test {
 protected:
+    // What an earlier main menu found open belongs to its own run.
+    MenuTest() { ChapterStarScript::forgetOpenChapters(); }
+
     // The game's scene list: 0 main menu, 1-63 levels, then the three level
     // menus; each stub carries a "UI" object with a UImanager.
     void useSceneList() {

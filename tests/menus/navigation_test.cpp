@@ -119,6 +119,9 @@ TEST_F(Navigation, NextLevel) {
         int from;
         std::string to;
     };
+    // Chapters 2 and 3 bought: their level menus follow the chapters before.
+    h.store().setInt(keys::kChapter2Bought, 1);
+    h.store().setInt(keys::kChapter3Bought, 1);
     const Case cases[] = {{5, "Level6"},
                           {20, "Level21"},
                           {21, "Chapter2LevelsMenu"},
@@ -133,6 +136,38 @@ TEST_F(Navigation, NextLevel) {
         EXPECT_EQ(activeName(), c.to) << "from " << c.from;
         EXPECT_EQ(global().life, 4) << "from " << c.from;
     }
+}
+
+TEST_F(Navigation, NextLevelAfterAChapterNeverPassesTheNextChaptersLock) {
+    // The level menu starts its first level unchecked, so a closed chapter's
+    // menu is reached only through the main menu's chapter panel.
+    for (int from : {21, 42}) {
+        auto& ui = at(from, 4);
+        ui.NextLevelButton();
+        h.frame();
+        EXPECT_EQ(activeName(), "MainMenu") << "from " << from << ", nothing bought, no stars";
+    }
+
+    // The main menu found chapter 2 open by its stars (chapter 3 still closed).
+    h.store().setInt(keys::levelStars(1), 3);
+    h.scene([](Engine& e) {
+        auto& s = e.create("Menu").add<ChapterStarScript>();
+        s.chapter2Need = 3;
+        s.chapter3Need = 3;
+    });
+    h.frame();
+    at(21, 4).NextLevelButton();
+    h.frame();
+    EXPECT_EQ(activeName(), "Chapter2LevelsMenu");
+    at(42, 4).NextLevelButton();
+    h.frame();
+    EXPECT_EQ(activeName(), "MainMenu");
+
+    // Erasing every key closes the chapters again.
+    ui().ResetDataButton();
+    at(21, 4).NextLevelButton();
+    h.frame();
+    EXPECT_EQ(activeName(), "MainMenu");
 }
 
 TEST_F(Navigation, RetrySpendsAHeartAndReloadsTheLevel) {
