@@ -76,6 +76,15 @@ void MoveableCell::start() {
 
 void MoveableCell::onDestroy() { releaseCell(); }
 
+// Switched off mid-glide, the glide is gone with it. The grid already holds
+// the player on its destination, so it is put there; left gliding, it could
+// never ask again and the whole group would wait for it for good.
+void MoveableCell::onDisable() {
+    if (!_isMoving) return;
+    transform().setPosition({float(destination_.x), float(destination_.y), 0});
+    _isMoving = false;
+}
+
 // A player that dies frees the cell it held, so the others can pass; once,
 // so a cell another player has since moved into is never freed under it.
 void MoveableCell::releaseCell() {

@@ -62,6 +62,7 @@ public:
 
     void start() override;
     void update() override;
+    void onDisable() override;
     void onDestroy() override;
 
     bool isMoving() const { return _isMoving; }

@@ -213,6 +213,24 @@ TEST_F(GridTest, AFrozenGlideNeverEndsAndTheGroupWaits) {
     EXPECT_EQ(at(0), Vec2(8, 0));
 }
 
+TEST_F(GridTest, APlayerSwitchedOffMidGlideStandsWhereTheGridHoldsItAndTheGroupGoesOn) {
+    level(row(0, 9), {{2, 0}, {5, 0}});
+    players[0]->moveSpeed = 1;  // a second to glide
+    swipe({100, 500}, {400, 500});
+    ASSERT_TRUE(players[0]->isMoving());
+    players[0]->object().setActive(false);
+    h.frame();
+    players[0]->object().setActive(true);
+    EXPECT_FALSE(players[0]->isMoving());
+    EXPECT_EQ(at(0), Vec2(8, 0));
+    players[0]->moveSpeed = 35;
+    swipe({400, 500}, {100, 500});  // both ask again and the group moves
+    EXPECT_EQ(at(0), Vec2(0, 0));
+    EXPECT_EQ(at(1), Vec2(9, 0));  // it was directly behind
+    EXPECT_TRUE(GridManager::IsFilled({0, 0}));
+    EXPECT_FALSE(GridManager::IsFilled({8, 0}));
+}
+
 TEST_F(GridTest, ADestroyedPlayerNoLongerHoldsUpTheGroupOrItsCell) {
     level(row(0, 9), {{2, 0}, {5, 0}});
     players[1]->moveSpeed = 0;
