@@ -8,6 +8,7 @@
 #include "core/saved_keys.h"
 #include "menus/menu_content.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
@@ -42,6 +43,17 @@ void DailyRewardScript::awake() {
     outTime = dateNow.secondsSince(dateQuit);
     const double e = std::floor(outTime);
     const double left = store.getFloat(keys::kDailyTimer, 0.0f);
+    // No countdown is ever saved longer than a day (or the scene's own start):
+    // a larger value is a damaged save, which must not hold the reward back
+    // for ever.
+    const double longest = std::max<double>(kDay, timer);
+    if (!(left <= longest)) {
+        engine().services().log().error(store.path() + ": saved \"" + keys::kDailyTimer + "\" holds " +
+                                        std::to_string(left) + ", more than a countdown of " +
+                                        std::to_string((long long)longest) +
+                                        " seconds; the daily reward counts from its start value");
+        return;
+    }
     remaining_ = left <= e ? 0 : std::trunc(left) - e;
     timer = float(remaining_);
 }

@@ -83,6 +83,16 @@ TEST_F(DailyReward, WithoutAReadableLeavingTimeTheStartValueStays) {
     }
 }
 
+TEST_F(DailyReward, ADamagedSavedCountdownIsReportedAndNeverHoldsTheRewardForEver) {
+    leftAgo(3e30f, 60);
+    open(500);
+    EXPECT_FLOAT_EQ(daily().timer, 500);
+    EXPECT_EQ(errorLines(h.log()), 1);
+    EXPECT_NE(h.log().lines().back().text.find("\"timer\" holds"), std::string::npos);
+    h.frame();
+    EXPECT_EQ(en(), "00:08:19");
+}
+
 TEST_F(DailyReward, ClaimingGivesCoinsOrASpinAndStartsADay) {
     // A spin with "chancesFW" never written: 1 + 1.
     leftAgo(0, 10);
