@@ -3,6 +3,7 @@
 #include "content/scene_builder.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/log.h"
+#include "tools/device_simulators.h"
 #include "tools/level_solver.h"
 
 namespace zubo::tools {
@@ -35,6 +36,9 @@ std::vector<std::string> checkContent(const content::ContentLibrary& lib, const 
 
     if (options.build) {
         HeadlessHost host;
+        DeviceSimulators device("", host.log());
+        device.provide(host.engine().services());
+        host.onFrame = [&device](double dt) { device.advance(dt); };
         host.engine().setSceneList(lib.sceneEntries());
         for (size_t i = 0; i < lib.scenes().size(); ++i) {
             host.log().clear();

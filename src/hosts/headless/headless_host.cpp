@@ -22,6 +22,7 @@ HeadlessHost::~HeadlessHost() {
 
 void HeadlessHost::frame(double realSeconds) {
     clock_.advance(realSeconds);
+    if (onFrame) onFrame(realSeconds);
     engine_->frame(realSeconds);
 }
 

@@ -3,6 +3,7 @@
 // headless run of the executable all drive the engine through it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,10 @@ public:
     void quit() { engine_->quit(); }
 
     double frameSeconds() const { return frameSeconds_; }
+
+    // Called before each frame with its real time: simulated device services
+    // (ads, consent, review) tick here as they do in the window.
+    std::function<void(double realSeconds)> onFrame;
 
 private:
     HeadlessOptions options_;

@@ -1,0 +1,546 @@
+#!/usr/bin/env python3
+"""Writes the menu scenes (the main menu and the three level menus) and their
+animation controllers. The menus are many similar panels, each text twice
+(English and Persian); writing them from one place keeps them consistent.
+Run it from anywhere: python3 content/make_menus.py
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+INK = "#1d3557"
+CARD = "#fffaf0"
+GOLD = "#ffb703"
+GOLD_EDGE = "#fb8500"
+SKY = "#8ecae6"
+SKY_EDGE = "#219ebc"
+RED = "#ef476f"
+RED_EDGE = "#9d0208"
+GREEN = "#06d6a0"
+GREEN_EDGE = "#118ab2"
+PURPLE = "#b388eb"
+PURPLE_EDGE = "#7b2cbf"
+
+
+def sprite(shape, size, color, order, outline=None, width=0, radius=None):
+    s = {"type": "Sprite", "shape": shape, "size": list(size), "color": color, "sortingOrder": order}
+    if outline:
+        s["outlineColor"] = outline
+        s["outlineWidth"] = width
+    if radius is not None:
+        s["cornerRadius"] = radius
+    return s
+
+
+def label(text, size, font, color, order, rtl=False, align=None):
+    t = {"type": "TextLabel", "text": text, "fontSize": font, "color": color, "size": list(size), "sortingOrder": order}
+    if rtl:
+        t["rightToLeft"] = True
+    if align:
+        t["align"] = align
+    return t
+
+
+def obj(name, pos=(0, 0), components=(), children=(), tag=None, active=True, scale=None):
+    o = {"name": name, "position": list(pos), "components": list(components), "children": list(children)}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if scale is not None:
+        o["scale"] = scale
+    return o
+
+
+def texts(name, en, fa, pos, size=(700, 90), font=56, color=INK, order=110, align=None):
+    """The two language copies of one text: `name En` and `name Fa`."""
+    return [obj(name + " En", pos, [label(en, size, font, color, order, align=align)], tag="english"),
+            obj(name + " Fa", pos, [label(fa, size, font * 1.05, color, order, rtl=True, align=align)], tag="persian")]
+
+
+def call(target, op, *args, component=None):
+    c = {"target": target, "op": op, "args": list(args)}
+    if component:
+        c["component"] = component
+    return c
+
+
+def button(name, pos, size, en, fa, calls, color=GOLD, edge=GOLD_EDGE, order=20, font=60, text_color="#ffffff",
+           extra_children=(), shape="RoundedRectangle"):
+    w, h = size
+    kids = []
+    if en is not None:
+        kids += [obj("En", (0, 0), [label(en, (w - 40, h - 20), font, text_color, order + 10)], tag="english"),
+                 obj("Fa", (0, 0), [label(fa, (w - 40, h - 20), font * 1.05, text_color, order + 10, rtl=True)],
+                     tag="persian")]
+    kids += list(extra_children)
+    return obj(name, pos, [sprite(shape, size, color, order, edge, 8, 0.45 if shape == "RoundedRectangle" else None),
+                           {"type": "Button", "size": [w, h], "onClick": calls}], kids)
+
+
+def blocker(name, pos, size, order):
+    """A card that catches taps so nothing under an open panel is pressed."""
+    return obj(name, pos, [sprite("RoundedRectangle", size, CARD, order, INK, 10, 0.08),
+                           {"type": "Button", "size": list(size), "onClick": []}])
+
+
+def slide_states(open_name, close_name, away, prop="PositionY", path="", length=0.35):
+    home = 0
+    return [
+        {"name": open_name, "length": length, "tracks": [
+            {"path": path, "property": prop, "keys": [[0, away], [length * 0.8, home - (away - home) * 0.03], [length, home]]}]},
+        {"name": close_name, "length": length * 0.8, "tracks": [
+            {"path": path, "property": prop, "keys": [[0, home], [length * 0.8, away]]}]},
+    ]
+
+
+def controller(name, layers, bools=None):
+    c = {"name": name, "layers": [{"defaultState": "Idle", "states": [{"name": "Idle", "length": 0}] + states}
+                                  for states in layers]}
+    if bools:
+        c["bools"] = bools
+    return c
+
+
+AWAY = 2400  # panels wait above the screen
+
+
+def heart_bar(order=50):
+    """Hearts and their refill countdown at the top of every menu."""
+    hearts = [obj("Heart Icon", (110, 1830), [sprite("Circle", (84, 84), RED, order, RED_EDGE, 6)]),
+              obj("Hearts En", (110, 1830), [label("10", (80, 60), 44, "#ffffff", order + 60)], tag="english"),
+              obj("Hearts Fa", (110, 1830), [label("10", (80, 60), 44, "#ffffff", order + 60, rtl=True)], tag="persian"),
+              obj("Refill En", (250, 1830), [label("", (180, 60), 38, INK, order + 60, align="Left")], tag="english"),
+              obj("Refill Fa", (250, 1830), [label("", (180, 60), 38, INK, order + 60, rtl=True, align="Left")],
+                  tag="persian")]
+    life = {"type": "LifeTextScript", "lifesEnglish": ["@Hearts En"], "lifesFarsi": ["@Hearts Fa"],
+            "lifeTimeEnglish": "@Refill En", "lifeTimeFarsi": "@Refill Fa"}
+    return obj("Heart Bar", (0, 0), [life], [obj("Bar", (540, 1830), [sprite("RoundedRectangle", (1040, 110), "#f1faee", order - 5, SKY_EDGE, 5, 0.5)])] + hearts)
+
+
+# ---------------------------------------------------------------------------
+# The main menu
+
+
+def main_menu():
+    M = "@Menu"
+    objects = [
+        {"name": "GlobalControl", "components": [{"type": "GlobalControl", "maxLife": 10, "fillTime": 300}]},
+        {"name": "Main Camera", "tag": "MainCamera", "components": [
+            {"type": "Camera", "orthographicSize": 5, "background": "#7ec8e3"}, {"type": "TabletScreenSizeSolver"}]},
+        {"name": "UI", "components": [{"type": "UImanager"}]},
+        {"name": "Language", "components": [{"type": "LanguageScript"}]},
+        {"name": "Music", "components": [{"type": "AudioPlayer", "clip": "music", "loop": True}, {"type": "MusicHandler"}]},
+        {"name": "Ads", "components": [{"type": "VelkiAdManager", "PrivacyBtn": "@Privacy", "fortuneWheel": "@Wheel"}]},
+        {"name": "Review", "components": [{"type": "InAppReview", "BonusImage": "@Review Badge", "PopupAtStart": False}]},
+        {"name": "Menu", "components": [
+            {"type": "MainMenuAnimations", "Chapters": "@Chapters Panel", "Shop": "@Shop Panel",
+             "Setting": "@Settings Panel", "AboutUs": "@About Panel", "Buttons": "@Main Buttons",
+             "AdPanel": "@Heart Panel", "ExitPanel": "@Exit Panel",
+             "faHPfull": "@Hearts Full Fa", "enHPfull": "@Hearts Full En",
+             "faCoinCount": "@Shop Coins Fa", "enCoinCount": "@Shop Coins En",
+             "faHeartCount": "@Shop Hearts Fa", "enHeartCount": "@Shop Hearts En",
+             "enStatusBar": "@Shop Status En", "faStatusBar": "@Shop Status Fa",
+             "faCoinChapters": "@Chapter Coins Fa", "enCoinChapters": "@Chapter Coins En",
+             "reviewBonusImage": "@Review Badge", "ns": "@Settings Panel",
+             "chapter2Price": 300, "chapter3Price": 500, "halloweenOpen": False, "AlaskaOpen": False},
+            {"type": "ChapterStarScript",
+             "chapter1starFa": "@Chapter 1 Stars Fa", "chapter1starEn": "@Chapter 1 Stars En",
+             "chapter2starFa": "@Chapter 2 Stars Fa", "chapter2starEn": "@Chapter 2 Stars En",
+             "chapter3starFa": "@Chapter 3 Stars Fa", "chapter3starEn": "@Chapter 3 Stars En",
+             "chapter2Shade": "@Chapter 2 Shade", "chapter3Shade": "@Chapter 3 Shade",
+             "chapter2Need": 40, "chapter3Need": 40, "is2Open": False, "is3Open": False}]},
+    ]
+
+    canvas = [
+        obj("Sun", (860, 1560), [sprite("Circle", (260, 260), "#ffd166", -50)]),
+        obj("Cloud", (230, 1500), [sprite("RoundedRectangle", (300, 110), "#ffffff", -45, radius=0.5)]),
+        obj("Hill Back", (900, 260), [sprite("Circle", (1400, 800), "#76c893", -41)]),
+        obj("Hill", (300, 160), [sprite("Circle", (1500, 700), "#90be6d", -40)]),
+        heart_bar(),
+        button("Heart Plus", (340 + 1000 - 400, 1830), (90, 90), "+", "+", [call(M, "OpenAdPanel")],
+               color=GREEN, edge=GREEN_EDGE, order=60, font=60),
+    ]
+    canvas += texts("Hearts Full", "", "", (540, 1740), (600, 60), 40, RED, 120)
+
+    # The button column: it leaves when a panel opens.
+    col = []
+    col += texts("Title", "Zubo", "زوبو", (540, 1380), (900, 220), 170, "#ffffff", 110)
+    col.append(obj("Mascot", (540, 1110), [sprite("RoundedRectangle", (220, 220), "#3a86ff", 12, INK, 10, 0.35)], [
+        obj("Eye L", (-45, 25), [sprite("Circle", (56, 66), "#ffffff", 13)],
+            [obj("Pupil", (6, -2), [sprite("Circle", (26, 30), INK, 14)])]),
+        obj("Eye R", (45, 25), [sprite("Circle", (56, 66), "#ffffff", 13)],
+            [obj("Pupil", (6, -2), [sprite("Circle", (26, 30), INK, 14)])]),
+        obj("Smile", (0, -45), [sprite("RoundedRectangle", (80, 18), INK, 13, radius=0.5)])]))
+    col.append(button("Play", (540, 800), (640, 160), "Play", "بازی", [call(M, "PlayButton")], font=72))
+    col.append(button("Shop", (380, 600), (310, 130), "Shop", "فروشگاه", [call(M, "ShopButton")], SKY, SKY_EDGE, font=52))
+    col.append(button("Settings", (700, 600), (310, 130), "Settings", "تنظیمات", [call(M, "SettingButton")], SKY,
+                      SKY_EDGE, font=52))
+    col.append(button("Wheel Button", (380, 440), (310, 130), "Lucky Wheel", "گردونه شانس",
+                      [call("@Wheel", "FortuneWheelButton")], PURPLE, PURPLE_EDGE, font=48))
+    col.append(button("About", (700, 440), (310, 130), "About", "درباره ما", [call(M, "AboutUsButton")], SKY, SKY_EDGE,
+                      font=52))
+    daily = button("Daily Reward", (540, 280), (640, 120), None, None, [call("@Daily", "DailyRewardButton")], GREEN,
+                   GREEN_EDGE, font=48)
+    daily["components"][1]["interactable"] = False
+    daily["children"] += texts("Daily Time", "", "", (0, 0), (600, 90), 46, "#ffffff", 40)
+    col.append(daily)
+    col.append(obj("Daily", (540, 160), [
+        {"type": "DailyRewardScript", "timer": 0, "coinRewardAmount": 10, "timerTextFa": "@Daily Time Fa",
+         "timerTextEn": "@Daily Time En", "rewardButton": "@Daily Reward", "anim": "@Daily"},
+        {"type": "AnimationPlayer", "controller": "DailyReward", "updateMode": "RealTime"}],
+        [obj("Daily Coin", (0, 0), [], texts("Daily Coin", "+10 coins!", "۱۰ سکه گرفتی!", (0, 0), (600, 80), 52,
+                                              GOLD_EDGE, 130), scale=0),
+         obj("Daily Spin", (0, 0), [], texts("Daily Spin", "+1 spin!", "یک شانس گردونه!", (0, 0), (600, 80), 52,
+                                              PURPLE_EDGE, 130), scale=0)]))
+    canvas.append(obj("Main Buttons", (0, 0), [{"type": "AnimationPlayer", "controller": "MainButtons"}], col))
+
+    canvas += [chapters_panel(), shop_panel(), settings_panel(), about_panel(), heart_panel_main(), exit_panel(),
+               wheel_panel()]
+    objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas})
+    return {"objects": objects}
+
+
+def back_button(name, op, target="@Menu", pos=(540, 420), order=230):
+    return button(name, pos, (380, 120), "Back", "بازگشت", [call(target, op)], RED, RED_EDGE, order, 52)
+
+
+def chapters_panel():
+    M = "@Menu"
+    kids = [blocker("Chapters Card", (540, 960), (960, 1400), 200)]
+    kids += texts("Chapters Title", "Chapters", "فصل ها", (540, 1560), (800, 120), 84, INK, 215)
+    kids.append(obj("Chapter Coin Icon", (420, 1440), [sprite("Circle", (60, 60), GOLD, 210, GOLD_EDGE, 5)]))
+    kids += texts("Chapter Coins", "0", "0", (540, 1440), (160, 70), 48, INK, 215)
+    names = [("Chapter 1", "Meadow", "چمنزار", "Chapter1LevelsMenu", "@UI", "#90be6d", "#52796f"),
+             ("Chapter 2", "Alaska", "آلاسکا", "AlaskaButton", M, "#a2d2ff", "#457b9d"),
+             ("Chapter 3", "Halloween", "هالووین", "HalloweenButton", M, "#f4a261", "#9c4221")]
+    for i, (n, en, fa, op, target, col, edge) in enumerate(names):
+        y = 1260 - i * 260
+        b = button(n, (540, y), (760, 220), None, None, [call(target, op)], col, edge, 205)
+        b["children"] += texts(n + " Name", en, fa, (-120, 30), (420, 90), 64, "#ffffff", 225)
+        b["children"] += texts(n + " Stars", "0/60", "0/60", (-120, -50), (300, 70), 46, "#ffffff", 225)
+        b["children"].append(obj(n + " Star Icon", (250, 0), [sprite("Circle", (110, 110), "#ffd166", 215, GOLD_EDGE, 6)]))
+        if i > 0:
+            b["children"].append(obj(n + " Shade", (0, 0), [sprite("RoundedRectangle", (770, 230), [0, 0, 0, 0.45], 240,
+                                                                   radius=0.45)],
+                                     [obj("Lock", (250, 0), [sprite("RoundedRectangle", (90, 80), "#adb5bd", 241,
+                                                                    "#495057", 6, 0.2)])]))
+        kids.append(b)
+    kids.append(back_button("Chapters Back", "ChaptersReturnButton", pos=(540, 400), order=205))
+    kids.append(buy_panel("Alaska", "Alaska", "آلاسکا", 300, "AlaskaBuy", "AlaskaExit"))
+    kids.append(buy_panel("Halloween", "Halloween", "هالووین", 500, "HalloweenBuy", "HalloweenExit"))
+    return obj("Chapters Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "ChaptersPanel"}], kids)
+
+
+def buy_panel(key, en, fa, price, buy, exit_):
+    M = "@Menu"
+    kids = [blocker(key + " Buy Card", (540, 960), (820, 760), 260)]
+    kids += texts(key + " Buy Title", en, fa, (540, 1230), (700, 110), 80, INK, 275)
+    kids += texts(key + " Buy Note", "Earn 40 stars in the chapter before, or buy it now",
+                  "۴۰ ستاره در فصل قبل بگیر یا همین حالا بخرش", (540, 1100), (740, 140), 40, INK, 275)
+    kids += texts(key + " Price", "Buy for %d coins" % price, "خرید با %s سکه" % fa_digits(price), (540, 990),
+                  (700, 90), 52, GOLD_EDGE, 275)
+    kids.append(button(key + " Buy", (540, 840), (520, 140), "Buy", "بخر", [call(M, buy)], GREEN, GREEN_EDGE, 265, 64))
+    kids.append(button(key + " Close", (540, 680), (360, 110), "Close", "بستن", [call(M, exit_)], RED, RED_EDGE, 265, 50))
+    return obj(key + " Buy", (1600, 0), [], kids)
+
+
+def fa_digits(n):
+    return str(n).translate(str.maketrans("0123456789", "۰۱۲۳۴۵۶۷۸۹"))
+
+
+def shop_panel():
+    M = "@Menu"
+    kids = [blocker("Shop Card", (540, 960), (960, 1400), 200)]
+    kids += texts("Shop Title", "Shop", "فروشگاه", (540, 1560), (800, 120), 84, INK, 215)
+    kids.append(obj("Shop Coin Icon", (300, 1400), [sprite("Circle", (70, 70), GOLD, 210, GOLD_EDGE, 5)]))
+    kids += texts("Shop Coins", "0", "0", (420, 1400), (160, 80), 56, INK, 215)
+    kids.append(obj("Shop Heart Icon", (640, 1400), [sprite("Circle", (70, 70), RED, 210, RED_EDGE, 5)]))
+    kids += texts("Shop Hearts", "0", "0", (760, 1400), (160, 80), 56, INK, 215)
+    kids.append(button("Shop Buy Heart", (540, 1200), (700, 150), "One heart: 5 coins", "یک قلب: ۵ سکه",
+                       [call(M, "HeartPurchaseCheck")], GREEN, GREEN_EDGE, 205, 52))
+    kids += texts("Shop Status", "", "", (540, 1060), (800, 80), 46, RED, 215)
+    kids.append(button("Shop Ad Coins", (540, 900), (700, 150), "Watch an ad: +20 coins", "تبلیغ ببین: ۲۰ سکه",
+                       [call("@Ads", "ShowRewardedAd", 0)], PURPLE, PURPLE_EDGE, 205, 48))
+    kids.append(button("Shop Ad Heart", (540, 720), (700, 150), "Watch an ad: +1 heart", "تبلیغ ببین: یک قلب",
+                       [call("@Ads", "ShowRewardedAd", 2)], PURPLE, PURPLE_EDGE, 205, 48))
+    kids.append(back_button("Shop Back", "ShopReturnButton", pos=(540, 400), order=205))
+    return obj("Shop Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "ShopPanel"}], kids)
+
+
+def settings_panel():
+    S = "@Settings Panel"
+    kids = [blocker("Settings Card", (540, 960), (960, 1400), 200)]
+    kids += texts("Settings Title", "Settings", "تنظیمات", (540, 1560), (800, 120), 84, INK, 215)
+    rows = [("Sound", "صدا", "SoundButton", "Sound Tick"), ("Music", "موسیقی", "MusicButton", "Music Tick"),
+            ("Vibration", "لرزش", "VibrateButton", "Vibration Tick"),
+            ("Notifications", "اعلان ها", "NotifHandler", "Notification Tick")]
+    for i, (en, fa, op, tick) in enumerate(rows):
+        y = 1400 - i * 150
+        b = button(en + " Toggle", (540, y), (760, 120), None, None, [call(S, op)], "#f1faee", SKY_EDGE, 205)
+        b["children"] += texts(en + " Name", en, fa, (-80, 0), (520, 90), 54, INK, 220)
+        b["children"].append(obj(tick + " Box", (300, 0), [sprite("RoundedRectangle", (80, 80), "#ffffff", 210, INK, 5, 0.2)]))
+        b["children"].append(obj(tick, (300, 0), [sprite("Circle", (56, 56), GREEN, 212, GREEN_EDGE, 4)]))
+        kids.append(b)
+    kids += texts("Language Title", "Language", "زبان", (540, 820), (700, 80), 56, INK, 215)
+    kids.append(button("English Button", (540, 700), (520, 120), "English", "English", [call(S, "English")], SKY,
+                       SKY_EDGE, 205, 56))
+    kids.append(button("Persian Button", (540, 700), (520, 120), "فارسی", "فارسی", [call(S, "Persian")], SKY,
+                       SKY_EDGE, 205, 56))
+    # The language buttons read in their own language in both interfaces.
+    for b in kids[-2:]:
+        for c in b["children"]:
+            c["components"][0]["rightToLeft"] = b["name"] == "Persian Button"
+    kids.append(button("Privacy", (540, 560), (520, 110), "Privacy options", "حریم خصوصی",
+                       [call("@Ads", "ShowPrivacyOptionsFormButton")], "#f1faee", SKY_EDGE, 205, 44,
+                       text_color=INK))
+    kids.append(back_button("Settings Back", "SettingReturnButton", pos=(540, 400), order=205))
+    ns = {"type": "NotificationScript", "notifTick": "@Notification Tick", "soundTick": "@Sound Tick",
+          "musicTick": "@Music Tick", "vibreTick": "@Vibration Tick", "mh": "@Music",
+          "englishButton": "@English Button", "persianButton": "@Persian Button"}
+    return obj("Settings Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "SettingsPanel"}, ns], kids)
+
+
+def about_panel():
+    M = "@Menu"
+    kids = [blocker("About Card", (540, 960), (960, 1400), 200)]
+    kids += texts("About Title", "About us", "درباره ما", (540, 1560), (800, 120), 84, INK, 215)
+    kids += texts("About Text", "Zubo is made by a small studio.\nThank you for playing!",
+                  "زوبو را یک استودیوی کوچک ساخته.\nممنون که بازی می کنی!", (540, 1360), (820, 200), 46, INK, 215)
+    badge = obj("Review Badge", (290, 70), [sprite("Circle", (110, 110), GOLD, 215, GOLD_EDGE, 5)], active=False,
+                children=[obj("Review Badge Text", (0, 0), [label("+10", (100, 60), 40, "#ffffff", 230)])])
+    kids.append(button("Rate", (540, 1140), (640, 140), "Rate the game", "به بازی امتیاز بده",
+                       [call("@Review", "PopupReview")], GREEN, GREEN_EDGE, 205, 54, extra_children=[badge]))
+    kids.append(button("Mail", (540, 960), (640, 140), "Write to us", "به ما ایمیل بزن", [call(M, "SendEmail")], SKY,
+                       SKY_EDGE, 205, 54))
+    kids.append(button("Profile", (540, 780), (640, 140), "Follow us", "ما را دنبال کن", [call(M, "OpenInstagram")],
+                       PURPLE, PURPLE_EDGE, 205, 54))
+    kids.append(button("Reset Data", (540, 610), (520, 100), "Erase progress", "پاک کردن پیشرفت",
+                       [call("@UI", "ResetDataButton")], "#f1faee", RED_EDGE, 205, 40, text_color=RED_EDGE))
+    kids.append(back_button("About Back", "AboutUsReturnButton", pos=(540, 400), order=205))
+    return obj("About Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "AboutPanel"}], kids)
+
+
+def heart_panel_main():
+    M = "@Menu"
+    kids = [blocker("Heart Card", (540, 1000), (880, 900), 300)]
+    kids += texts("Heart Title", "More hearts", "قلب بیشتر", (540, 1350), (760, 110), 76, INK, 315)
+    kids += texts("Heart Note", "Every level costs one heart.\nA heart comes back every 5 minutes.",
+                  "هر مرحله یک قلب می خواهد.\nهر ۵ دقیقه یک قلب برمی گردد.", (540, 1210), (800, 150), 40, INK, 315)
+    kids.append(button("Heart Buy", (540, 1040), (640, 140), "One heart: 5 coins", "یک قلب: ۵ سکه",
+                       [call(M, "HeartPurchaseCheck")], GREEN, GREEN_EDGE, 305, 52))
+    kids.append(button("Heart Ad", (540, 880), (640, 140), "Watch an ad: +1 heart", "تبلیغ ببین: یک قلب",
+                       [call("@Ads", "ShowRewardedAd", 2)], PURPLE, PURPLE_EDGE, 305, 48))
+    kids.append(button("Heart Close", (540, 700), (360, 110), "Close", "بستن", [call(M, "CloseAdPanel")], RED, RED_EDGE,
+                       305, 50))
+    return obj("Heart Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "HeartPanel"}], kids)
+
+
+def exit_panel():
+    M = "@Menu"
+    kids = [blocker("Exit Card", (540, 960), (820, 560), 400)]
+    kids += texts("Exit Question", "Leave the game?", "از بازی خارج می شوی؟", (540, 1100), (740, 110), 64, INK, 415)
+    kids.append(button("Exit Yes", (360, 900), (300, 130), "Yes", "بله", [call(M, "ExitPanelAccept")], RED, RED_EDGE,
+                       405, 56))
+    kids.append(button("Exit No", (720, 900), (300, 130), "No", "نه", [call(M, "ExitPanelCancel")], GREEN, GREEN_EDGE,
+                       405, 56))
+    return obj("Exit Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "ExitPanel"}], kids)
+
+
+SECTORS = [("Retry Anim FW", "AddChance", [], "Again", "دوباره", "#ffd166"),
+           ("+1 Hear Anim FW", "AddHeart", [], "+1 heart", "+۱ قلب", "#ef476f"),
+           ("Empty 1 Anim FW", "Empty", [], "Empty", "پوچ", "#adb5bd"),
+           ("Empty 2 Anim FW", "Empty", [], "Empty", "پوچ", "#ced4da"),
+           ("Empty 3 Anim FW", "Empty", [], "Empty", "پوچ", "#adb5bd"),
+           ("+5 Coin Anim FW", "AddCoin", [5], "+5", "+۵", "#06d6a0"),
+           ("+10 Coin Anim FW", "AddCoin", [10], "+10", "+۱۰", "#118ab2"),
+           ("+15 Coin Anim FW", "AddCoin", [15], "+15", "+۱۵", "#7b2cbf")]
+# Where each sector sits on the disc, in degrees (sector i is centred at the top after turning).
+SECTOR_ANGLE = [i * 45 for i in range(8)]
+
+
+def wheel_panel():
+    import math
+    W = "@Wheel"
+    kids = [blocker("Wheel Card", (540, 960), (960, 1400), 250)]
+    kids += texts("Wheel Title", "Lucky wheel", "گردونه شانس", (540, 1560), (800, 120), 80, INK, 265)
+    disc_kids = []
+    for i, (_, _, _, en, fa, col) in enumerate(SECTORS):
+        a0 = math.radians(90 - SECTOR_ANGLE[i] - 22.5)
+        a1 = math.radians(90 - SECTOR_ANGLE[i] + 22.5)
+        pts = [[0, 0]] + [[round(300 * math.cos(a0 + (a1 - a0) * k / 6), 1), round(300 * math.sin(a0 + (a1 - a0) * k / 6), 1)]
+                          for k in range(7)]
+        mid = math.radians(90 - SECTOR_ANGLE[i])
+        disc_kids.append(obj("Sector %d" % (i + 1), (0, 0), [{"type": "Sprite", "shape": "Polygon", "points": pts,
+                                                              "color": col, "sortingOrder": 256}],
+                             texts("Sector %d Text" % (i + 1), en, fa, (round(200 * math.cos(mid)), round(200 * math.sin(mid))),
+                                   (160, 60), 40, "#ffffff", 268)))
+    disc = obj("Disc", (0, 0), [sprite("Circle", (640, 640), "#ffffff", 255, INK, 10)], disc_kids)
+    hub = obj("Hub", (0, 0), [sprite("Circle", (90, 90), GOLD, 270, GOLD_EDGE, 6)])
+    pointer = obj("Pointer", (0, 340), [{"type": "Sprite", "shape": "Polygon", "points": [[-40, 40], [40, 40], [0, -50]],
+                                         "color": RED, "sortingOrder": 271}])
+    wheel = obj("Wheel", (540, 1060), [
+        {"type": "FortuneWheel", "FWanim": "@Wheel Panel", "chancesTextFa": "@Wheel Chances Fa",
+         "chancesTextEn": "@Wheel Chances En", "coinTextFa": "@Wheel Coins Fa", "coinTextEn": "@Wheel Coins En",
+         "heartTextFa": "@Wheel Hearts Fa", "heartTextEn": "@Wheel Hearts En", "statusFa": "@Wheel Status Fa",
+         "statusEn": "@Wheel Status En", "spinButton": "@Spin"},
+        {"type": "AnimationPlayer", "controller": "Wheel"}], [disc, hub, pointer])
+    kids.append(wheel)
+    kids += texts("Wheel Chances Label", "Spins:", "شانس:", (240, 1430), (200, 70), 44, INK, 265)
+    kids += texts("Wheel Chances", "1", "1", (360, 1430), (100, 70), 48, INK, 265)
+    kids.append(obj("Wheel Coin Icon", (560, 1430), [sprite("Circle", (56, 56), GOLD, 260, GOLD_EDGE, 4)]))
+    kids += texts("Wheel Coins", "0", "0", (650, 1430), (120, 70), 44, INK, 265)
+    kids.append(obj("Wheel Heart Icon", (760, 1430), [sprite("Circle", (56, 56), RED, 260, RED_EDGE, 4)]))
+    kids += texts("Wheel Hearts", "0", "0", (850, 1430), (120, 70), 44, INK, 265)
+    kids += texts("Wheel Status", "", "", (540, 700), (820, 80), 50, GOLD_EDGE, 265)
+    kids.append(button("Spin", (360, 560), (340, 130), "Spin", "بچرخون", [call(W, "SpinTheWheel")], GREEN, GREEN_EDGE,
+                       258, 56))
+    kids.append(button("Wheel Ad", (720, 560), (340, 130), "Ad: +1 spin", "تبلیغ: یک شانس",
+                       [call("@Ads", "ShowRewardedAd", 1)], PURPLE, PURPLE_EDGE, 258, 44))
+    kids.append(button("Wheel Close", (540, 400), (360, 110), "Close", "بستن", [call(W, "CloseFW")], RED, RED_EDGE, 258,
+                       50))
+    return obj("Wheel Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "WheelPanel"}], kids)
+
+
+def wheel_controller():
+    states = []
+    for i, (name, op, args, _, _, _) in enumerate(SECTORS):
+        # Three whole turns, then the sector under the pointer (rotation counter-clockwise in degrees).
+        end = 3 * 360 + SECTOR_ANGLE[i]
+        states.append({"name": name, "length": 3.0, "tracks": [
+            {"path": "Disc", "property": "Rotation", "keys": [[0, 0], [1.0, end * 0.55], [2.2, end * 0.93], [3.0, end]]}],
+            "events": [{"time": 3.0, "component": "FortuneWheel", "op": op, "args": args}]})
+    return controller("Wheel", [states])
+
+
+def menu_controllers():
+    cs = [
+        controller("MainButtons", [[
+            {"name": "MainMenuButtonsDown", "length": 0.3, "tracks": [
+                {"path": "", "property": "PositionY", "keys": [[0, 0], [0.3, -1900]]}]},
+            {"name": "MainMenuButtonsUp", "length": 0.35, "tracks": [
+                {"path": "", "property": "PositionY", "keys": [[0, -1900], [0.3, 20], [0.35, 0]]}]}]]),
+        controller("ChaptersPanel", [
+            slide_states("Panel Open Animation", "Panel Close Animation", AWAY),
+            [{"name": "Buy Chapters Halloween Open", "length": 0.3, "tracks": [
+                {"path": "Halloween Buy", "property": "PositionX", "keys": [[0, 1600], [0.3, 0]]}]},
+             {"name": "Buy Chapters Close Halloween", "length": 0.25, "tracks": [
+                 {"path": "Halloween Buy", "property": "PositionX", "keys": [[0, 0], [0.25, 1600]]}]}],
+            [{"name": "Buy Chapters Open Alaska", "length": 0.3, "tracks": [
+                {"path": "Alaska Buy", "property": "PositionX", "keys": [[0, -1600], [0.3, 0]]}]},
+             {"name": "Buy Chapters Close Alaska", "length": 0.25, "tracks": [
+                 {"path": "Alaska Buy", "property": "PositionX", "keys": [[0, 0], [0.25, 1600]]}]}]],
+            bools={"play": False}),
+        controller("ShopPanel", [slide_states("Shop Open Animation", "Shop Close Animation", AWAY)]),
+        controller("SettingsPanel", [slide_states("Open Setting Panel", "Close Setting Panel", AWAY)]),
+        controller("AboutPanel", [slide_states("Open About Us Panel", "Close About Us Panel", AWAY)]),
+        controller("HeartPanel", [slide_states("HP Panel Animation open", "HP Panel Animation Close", AWAY)]),
+        controller("ExitPanel", [slide_states("Exit open", "Exit close", AWAY)]),
+        controller("WheelPanel", [slide_states("Open Furtune Panle", "Close Furtune Panle", AWAY)]),
+        wheel_controller(),
+        controller("DailyReward", [[
+            {"name": "Coin", "length": 1.6, "tracks": [
+                {"path": "Daily Coin", "property": "ScaleX", "keys": [[0, 0], [0.2, 1.2], [0.3, 1], [1.4, 1], [1.6, 0]]},
+                {"path": "Daily Coin", "property": "ScaleY", "keys": [[0, 0], [0.2, 1.2], [0.3, 1], [1.4, 1], [1.6, 0]]},
+                {"path": "", "property": "PositionY", "keys": [[0, 160], [1.6, 420]]}]},
+            {"name": "Furtune Chance", "length": 1.6, "tracks": [
+                {"path": "Daily Spin", "property": "ScaleX", "keys": [[0, 0], [0.2, 1.2], [0.3, 1], [1.4, 1], [1.6, 0]]},
+                {"path": "Daily Spin", "property": "ScaleY", "keys": [[0, 0], [0.2, 1.2], [0.3, 1], [1.4, 1], [1.6, 0]]},
+                {"path": "", "property": "PositionY", "keys": [[0, 160], [1.6, 420]]}]}]]),
+        controller("HeartPanelLevels", [slide_states("HP Panel Animation open", "HP Panel Animation Close", AWAY)]),
+    ]
+    return cs
+
+
+# ---------------------------------------------------------------------------
+# Level menus
+
+CHAPTERS = [
+    (1, "Chapter 1: Meadow", "فصل ۱: چمنزار", "LoadScene1", "vp1", "OnChapter1VideoSkipped", "Meadow", "#8ecae6"),
+    (22, "Chapter 2: Alaska", "فصل ۲: آلاسکا", "LoadScene22", "vp2", "OnChapter2VideoSkipped", "Alaska", "#bde0fe"),
+    (43, "Chapter 3: Halloween", "فصل ۳: هالووین", "LoadScene43", "vp3", "OnChapter3VideoSkipped", "Halloween", "#ffcb8e"),
+]
+
+
+def level_button(i, first, intro_op):
+    """Children by position: 0 open face, 1 stars, 2 lock, 3 and 4 the number in both interfaces."""
+    n = i + 1
+    x = 180 + (i % 4) * 240
+    y = 1450 - (i // 4) * 240
+    calls = [call("@Heart Menu", "OpenAdPanel")]
+    calls.append(call("@UI", intro_op) if i == 0 else call("@UI", "LoadScene", first + i))
+    stars = obj("Stars", (0, -62), [], [
+        obj("Star %d" % (k + 1), ((k - 1) * 50, 6 if k == 1 else 0),
+            [sprite("Circle", (44, 44), "#ffd166", 30, GOLD_EDGE, 4)], active=False) for k in range(3)])
+    kids = [obj("Face", (0, 8), [sprite("RoundedRectangle", (180, 170), "#ffffff", 21, radius=0.3)]),
+            stars,
+            obj("Lock", (0, 0), [sprite("RoundedRectangle", (80, 70), "#adb5bd", 31, "#495057", 6, 0.2)],
+                [obj("Shackle", (0, 45), [sprite("RoundedRectangle", (50, 50), [0, 0, 0, 0], 30, "#495057", 8, 0.5)])],
+                active=(i != 0)),
+            obj("Number En", (0, 20), [label(str(n), (150, 100), 72, INK, 40)], tag="english", active=(i == 0)),
+            obj("Number Fa", (0, 20), [label(fa_digits(n), (150, 100), 76, INK, 40, rtl=True)], tag="persian",
+                active=(i == 0))]
+    kids[0]["active"] = i == 0
+    return obj("Level %d" % n, (x, y), [sprite("RoundedRectangle", (190, 200), "#dee2e6", 20, SKY_EDGE, 8, 0.3),
+                                        {"type": "Button", "size": [190, 200], "onClick": calls}], kids)
+
+
+def level_menu(chapter):
+    first, en, fa, intro_op, vp, skip, clip, bg = CHAPTERS[chapter]
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "background": bg}]},
+        {"name": "UI", "components": [{"type": "UImanager", vp: "@Intro", "panel": "@Intro Panel"}]},
+        {"name": "Language", "components": [{"type": "LanguageScript"}]},
+        {"name": "Ads", "components": [{"type": "VelkiAdManager"}]},
+        {"name": "Levels", "components": [{"type": "LvlLockHandler", "currentChapter": first,
+                                            "Levels": ["@Level %d" % (i + 1) for i in range(20)]}]},
+        {"name": "Heart Menu", "components": [
+            {"type": "ChaptersMenuAd", "AdPanel": "@Heart Panel", "HeartAddedTextFa": "@Heart Status Fa",
+             "HeartAddedTextEn": "@Heart Status En", "faCoinCount": "@Heart Coins Fa", "enCoinCount": "@Heart Coins En",
+             "faHeartCount": "@Heart Count Fa", "enHeartCount": "@Heart Count En"}]},
+    ]
+    canvas = [obj("Hill", (540, 60), [sprite("Circle", (1800, 500), "#90be6d" if chapter == 0 else
+                                             ("#e9f5ff" if chapter == 1 else "#6c4f3d"), -40)]),
+              heart_bar()]
+    canvas += texts("Title", en, fa, (540, 1700), (960, 130), 84, INK, 110)
+    canvas += [level_button(i, first, intro_op) for i in range(20)]
+    canvas.append(button("Back", (540, 160), (400, 120), "Back", "بازگشت", [call("@UI", "MainMenu")], RED, RED_EDGE, 20,
+                         52))
+    # The heart panel (when a level is started with no heart).
+    hp = [blocker("Heart Card", (540, 1000), (880, 900), 300)]
+    hp += texts("Heart Title", "Out of hearts", "قلبت تموم شده", (540, 1350), (760, 110), 76, INK, 315)
+    hp.append(obj("Heart Coin Icon", (320, 1220), [sprite("Circle", (60, 60), GOLD, 310, GOLD_EDGE, 4)]))
+    hp += texts("Heart Coins", "0", "0", (430, 1220), (140, 70), 48, INK, 315)
+    hp.append(obj("Heart Count Icon", (640, 1220), [sprite("Circle", (60, 60), RED, 310, RED_EDGE, 4)]))
+    hp += texts("Heart Count", "0", "0", (750, 1220), (140, 70), 48, INK, 315)
+    hp.append(button("Heart Buy", (540, 1060), (640, 140), "One heart: 20 coins", "یک قلب: ۲۰ سکه",
+                     [call("@Heart Menu", "HeartPurchaseCheck")], GREEN, GREEN_EDGE, 305, 50))
+    hp += texts("Heart Status", "", "", (540, 950), (760, 70), 44, RED, 315)
+    hp.append(button("Heart Ad", (540, 840), (640, 130), "Watch an ad: +1 heart", "تبلیغ ببین: یک قلب",
+                     [call("@Ads", "ShowRewardedAd", 2)], PURPLE, PURPLE_EDGE, 305, 46))
+    hp.append(button("Heart Close", (540, 680), (360, 110), "Close", "بستن", [call("@Heart Menu", "CloseAdPanel")], RED,
+                     RED_EDGE, 305, 50))
+    canvas.append(obj("Heart Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "HeartPanelLevels"}], hp))
+    # The chapter intro: a drawn video and its skip button.
+    canvas.append(obj("Intro", (540, 960), [{"type": "VideoPlayer", "clip": clip, "length": 4}]))
+    canvas.append(obj("Intro Panel", (0, 0), [], [
+        obj("Intro Blocker", (540, 960), [{"type": "Button", "size": [1080, 1920], "onClick": []},
+                                          sprite("Rectangle", (1, 1), [0, 0, 0, 0], 1000001)]),
+        button("Skip", (880, 200), (260, 110), "Skip", "رد کن", [call("@UI", skip)], "#ffffff", INK, 1000005, 50,
+               text_color=INK)], active=False))
+    objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas})
+    return {"objects": objects}
+
+
+def write(path, doc):
+    with open(os.path.join(HERE, path), "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write("scenes/main_menu.json", main_menu())
+    for c in range(3):
+        write("scenes/chapter%d_levels_menu.json" % (c + 1), level_menu(c))
+    write("animations/menus.json", {"controllers": menu_controllers()})
