@@ -1,5 +1,6 @@
 #include "level/border_script.h"
 
+#include "actors/actor_support.h"
 #include "level/level_support.h"
 #include "platform/engine.h"
 #include "platform/media.h"
@@ -13,7 +14,7 @@ void BorderScript::onTriggerEnter(Collider& other) {
     SceneObject& o = other.object();
     if (o.compareTag("Player")) {
         outOfBounds = true;
-        if (level::soundOn())
+        if (actors::soundOn())
             if (auto* audio = get<AudioPlayer>()) audio->Play();
     }
     if (o.compareTag("bullet")) engine().destroy(o);
@@ -23,7 +24,7 @@ Routine BorderScript::Finish() {
     for (;;) {
         while (!outOfBounds) co_await nextFrame();
         co_await waitSeconds(borderDeathTime);
-        level::loseLevel(*this);
+        actors::loseAttempt(*this);
         co_await nextFrame();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/coins.h"
 #include "level/coin_savin_manager.h"
+#include "actors/actor_support.h"
 #include "level/level_support.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
@@ -25,7 +26,7 @@ void coinScript::onTriggerEnter(Collider& other) {
     if (!isActive) return;
     isActive = false;
     totalCoins = coins::add(engine().services().store(), 1);
-    if (level::soundOn() && coinSound) coinSound->Play();
+    if (actors::soundOn() && coinSound) coinSound->Play();
     if (ps) ps->Play();
     if (auto* manager = engine().findObjectOfType<coinSavinManager>())
         manager->CoinDestroyCheck();

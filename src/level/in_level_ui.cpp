@@ -6,6 +6,7 @@
 #include "core/global_control.h"
 #include "core/level_attempt.h"
 #include "core/saved_keys.h"
+#include "actors/actor_support.h"
 #include "level/level_support.h"
 #include "menus/language_script.h"
 #include "platform/engine.h"
@@ -15,8 +16,8 @@
 namespace zubo {
 
 void InLevelUI::start() {
-    if (vibre) vibre->setActive(level::vibrationOn());
-    if (sound) sound->setActive(level::soundOn());
+    if (vibre) vibre->setActive(actors::vibrationOn());
+    if (sound) sound->setActive(actors::soundOn());
 }
 
 void InLevelUI::show(const Ref<SceneObject>& o, const char* field, bool shown) {

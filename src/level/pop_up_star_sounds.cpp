@@ -1,5 +1,6 @@
 #include "level/pop_up_star_sounds.h"
 
+#include "actors/actor_support.h"
 #include "level/level_support.h"
 #include "platform/registry.h"
 
@@ -19,7 +20,7 @@ void PopUpStarSounds::playClip(size_t index) {
         return;
     }
     sound->clip = stars[index];
-    if (level::soundOn()) sound->Play();
+    if (actors::soundOn()) sound->Play();
 }
 
 }  // namespace zubo
