@@ -254,6 +254,29 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
     }
 }
 
+void SceneDrawer::box(SDL_Rect vp, float x, float y, float w, float h, SDL_Color c, float radius) {
+    Mapper m{vp, {1080, 1920}, float(vp.w) / 1080.0f};
+    Sprite s;
+    s.shape = Shape::RoundedRectangle;
+    s.size = {w, h};
+    s.cornerRadius = radius;
+    std::vector<SDL_FPoint> pts;
+    for (auto& p : outline(s)) pts.push_back(m.map(Vec2{x, y} + p));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    fillPolygon(renderer_, pts, c);
+}
+
+void SceneDrawer::line(SDL_Rect vp, const std::string& text, float x, float y, float size, SDL_Color c) {
+    Mapper m{vp, {1080, 1920}, float(vp.w) / 1080.0f};
+    int w = 0, h = 0;
+    SDL_Texture* tex = textTexture(text, std::max(4, int(size * m.k)), c, false, w, h);
+    if (!tex) return;
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_FPoint p = m.map({x, y});
+    SDL_FRect dst{p.x - float(w) / 2, p.y - float(h) / 2, float(w), float(h)};
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+}
+
 bool saveScreenshot(Engine& engine, TextShaper& text, const std::string& png, int width, int height, std::string& why) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "hosts/headless/view.h"
+#include "hosts/sdl/device_overlay.h"
 #include "hosts/sdl/draw.h"
 #include "hosts/sdl/text.h"
 #include "platform/clock.h"
@@ -280,6 +281,7 @@ struct WindowRun::State {
           services(store, clock, random, log),
           notifications(options.dataDir + "/notifications.txt", clock, log),
           audio(options),
+          device(options.dataDir + "/consent.txt", log),
           viewport{0, 0, options.windowWidth, options.windowHeight} {
         if (!sdlStarted) return;
         services.provide<Notifications>(notifications);
@@ -287,6 +289,7 @@ struct WindowRun::State {
         services.provide<UrlOpener>(urls);
         services.provide<AppControl>(app);
         services.provide<AudioSink>(audio);
+        device.provide(services);
         if (options.provide) options.provide(services);
 
         window = SDL_CreateWindow("Zubo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
@@ -359,10 +362,16 @@ struct WindowRun::State {
                     if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.pause(false);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
+                    if (device.showing()) break;  // the device's own screen takes the pointer
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                         pointer.press(engine, toDesign(float(e.button.x), float(e.button.y)));
                     break;
                 case SDL_MOUSEBUTTONUP:
+                    if (device.showing()) {
+                        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                            device.tap(toDesign(float(e.button.x), float(e.button.y)));
+                        break;
+                    }
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                         pointer.release(engine, toDesign(float(e.button.x), float(e.button.y)));
                     break;
@@ -376,6 +385,10 @@ struct WindowRun::State {
                     int ww = 0, wh = 0;
                     SDL_GetRendererOutputSize(renderer, &ww, &wh);
                     Vec2 p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+                    if (device.showing()) {
+                        if (e.type == SDL_FINGERUP) device.tap(p);
+                        break;
+                    }
                     if (e.type == SDL_FINGERDOWN) pointer.press(engine, p);
                     else if (e.type == SDL_FINGERUP) pointer.release(engine, p);
                     else pointer.move(engine, p);
@@ -452,6 +465,7 @@ struct WindowRun::State {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = double(now - last) / double(SDL_GetPerformanceFrequency());
         last = now;
+        device.advance(services, dt);
         if (!engine.paused()) engine.frame(dt);
         if (app.quitAsked) engine.quit();
         if (engine.hasQuit()) return false;
@@ -461,6 +475,7 @@ struct WindowRun::State {
         SDL_SetRenderDrawColor(renderer, 12, 14, 24, 255);
         SDL_RenderClear(renderer);
         drawer->draw(engine, viewport);
+        device.draw(*drawer, viewport);
         SDL_RenderPresent(renderer);
         if (options.frames >= 0 && ++frames >= options.frames) engine.quit();
         return !engine.hasQuit();
@@ -479,6 +494,7 @@ struct WindowRun::State {
     DesktopUrls urls;
     DesktopApp app;
     MixerSink audio;
+    DeviceOverlay device;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<TextShaper> text;
