@@ -103,6 +103,37 @@ TEST_F(LevelCompletion, TwoCharacterLevelWinsOnlyWithBothIn) {
     EXPECT_EQ(stored(keys::levelOpen(9)), 1);
 }
 
+TEST_F(LevelCompletion, ThreeToFiveCharactersConfirmOverHalfASecond) {
+    struct Case {
+        int characters, listed;
+        bool wins;
+    };
+    const Case cases[] = {{3, 3, true}, {5, 5, true}, {4, 3, false}};
+    for (const auto& c : cases) {
+        LevelRig t;
+        t.play(8, [&](Engine& e) {
+            auto& manager = e.create("LevelEndManager").add<fewBluesLevels>();
+            for (int i = 0; i < c.characters; ++i) {
+                auto& o = character(e, "C" + std::to_string(i), {0, 3.0f * float(i)});
+                auto& ender = o.add<LevelEnder>();
+                ender.ThreeTargets = c.characters == 3;
+                ender.FourTargets = c.characters == 4;
+                ender.FiveTargets = c.characters == 5;
+                if (i < c.listed) manager.LevelEndersObj.push_back(&o);
+                area(e, "Goal" + std::to_string(i), {2, 3.0f * float(i)}, "lvlEnder");
+            }
+        });
+        for (int i = 0; i < c.characters; ++i) t.moveTo("C" + std::to_string(i), {2, 3.0f * float(i)});
+        t.until([&] { return t.ender("C0").InLevelEnder; });
+        t.h.seconds(0.45);
+        EXPECT_FALSE(t.won()) << c.characters;
+        t.h.seconds(0.1);
+        EXPECT_EQ(t.won(), c.wins) << c.characters;
+        t.h.seconds(2);
+        EXPECT_EQ(errorsMentioning(t.h.log(), "LevelEndersObj"), c.wins ? 0 : 1) << c.characters;
+    }
+}
+
 TEST_F(LevelCompletion, PauseDuringTheDelayHoldsTheWin) {
     oneCharacterLevel(5);
     arrive("Blue", {2, 0});
