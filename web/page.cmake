@@ -12,7 +12,7 @@ set(ZUBO_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXIT_RUNTIME=0
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${zubo_web_funcs}"
-  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
   -lidbfs.js --shell-file ${ZUBO_WEB_DIR}/shell.html)
 
 add_executable(zubo_probe ${ZUBO_WEB_DIR}/probe/probe.cpp)

@@ -27,10 +27,16 @@
 #include "hosts/sdl/text.h"
 #endif
 #ifdef ZUBO_HAS_WEB
+#include <emscripten.h>
+
 #include "hosts/web/web_page.h"
 #endif
 
 namespace {
+
+#ifdef ZUBO_HAS_WEB
+const zubo::content::ContentLibrary* pageContent = nullptr;
+#endif
 
 const char* kUsage =
     "usage: zubo [--data-dir DIR]                 play in a window (the main menu)\n"
@@ -128,6 +134,25 @@ int headlessDemo(const zubo::content::ContentLibrary& lib, const std::string& wh
 
 }  // namespace
 
+#ifdef ZUBO_HAS_WEB
+// For the page's browser test: the solver's shortest win of the level scene
+// `index`, as "right,up,...", worked out in the page from the page's content.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zubo_web_solution(int index) {
+    static std::string text;
+    text.clear();
+    if (!pageContent || index < 0 || size_t(index) >= pageContent->scenes().size() ||
+        !pageContent->scenes()[size_t(index)].isLevel)
+        return "";
+    try {
+        auto sol = zubo::tools::solve(zubo::tools::modelOf(pageContent->readLevelAt(index)));
+        for (auto s : sol.swipes) text += std::string(text.empty() ? "" : ",") + zubo::tools::swipeName(s);
+    } catch (const zubo::content::ContentError&) {
+        text.clear();
+    }
+    return text.c_str();
+}
+#endif
+
 int main(int argc, char** argv) {
     Args a;
     std::string err;
@@ -142,6 +167,7 @@ int main(int argc, char** argv) {
     if (a.content.empty()) a.content = "/content";
     std::string root = a.content;
     auto& lib = *new zubo::content::ContentLibrary(root);
+    pageContent = &lib;
 #else
     std::string root = a.content.empty() ? zubo::content::defaultContentRoot(argv[0]) : a.content;
     zubo::content::ContentLibrary lib(root);

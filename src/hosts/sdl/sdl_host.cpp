@@ -517,6 +517,7 @@ bool WindowRun::ok() const { return state_->ok; }
 bool WindowRun::turn() { return state_->ok && state_->turn(); }
 Engine& WindowRun::engine() { return *state_->enginePtr; }
 SavedData& WindowRun::store() { return state_->store; }
+bool WindowRun::deviceScreenShowing() const { return state_->device.showing(); }
 
 int runWindow(const SdlOptions& options) {
     WindowRun run(options);

@@ -40,6 +40,7 @@ public:
     bool turn();                                    // one frame; false once the game has quit
     Engine& engine();
     SavedData& store();
+    bool deviceScreenShowing() const;  // the simulated ad, consent form or rating dialog is up
 
 private:
     struct State;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "hosts/headless/view.h"
 #include "platform/engine.h"
 #include "platform/saved_data.h"
 
@@ -217,12 +218,15 @@ struct Page {
     std::unique_ptr<BrowserAppControl> app;
     std::unique_ptr<sdl::WindowRun> run;
     Engine* engine = nullptr;
+    double turnMs = 0;  // time spent in the host's turns since the test last asked
+    int turns = 0;
 };
+
+Page page;
 
 }  // namespace
 
 void runInPage(sdl::SdlOptions options) {
-    static Page page;
     options.dataDir = "/data";
     openDataFolder(options.dataDir, [options](const std::string& error) mutable {
         options.provide = [](Services& services) {
@@ -253,7 +257,10 @@ void runInPage(sdl::SdlOptions options) {
             if (page.engine) page.engine->pause(!visible);
         });
         runFrames([] {
+            const double start = emscripten_get_now();
             const bool more = page.run->turn();
+            page.turnMs += emscripten_get_now() - start;
+            ++page.turns;
             firstFrameDrawn();
             return more;
         });
@@ -261,3 +268,37 @@ void runInPage(sdl::SdlOptions options) {
 }
 
 }  // namespace zubo::web
+
+// What the page's browser test reads: the active scene and the saved data,
+// and where an object is on the screen.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* zubo_web_state() {
+    static std::string text;
+    using zubo::web::page;
+    if (!page.engine || !page.run) return "{}";
+    // the mean time of a turn (events, engine frame, drawing) since the last call
+    const double turnMs = page.turns ? page.turnMs / page.turns : 0;
+    page.turnMs = 0;
+    page.turns = 0;
+    text = "{\"scene\": " + std::to_string(page.engine->activeSceneIndex()) + ", \"turnMs\": " + std::to_string(turnMs) +
+           ", \"deviceScreen\": " + (page.run->deviceScreenShowing() ? "true" : "false") +
+           ", \"store\": " + page.run->store().dumpJson() + "}";
+    return text.c_str();
+}
+
+// The design-pixel centre (x right, y up, 1080 x 1920) of the active object
+// `name`, as "x y"; "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* zubo_web_where(const char* name) {
+    static std::string text;
+    using zubo::web::page;
+    text.clear();
+    if (!page.engine) return "";
+    zubo::SceneObject* o = page.engine->find(name);
+    if (!o || !o->activeInHierarchy()) return "";
+    const zubo::Vec2 p = zubo::designPosition(zubo::View::of(*page.engine), *o);
+    text = std::to_string(p.x) + " " + std::to_string(p.y);
+    return text.c_str();
+}
+
+}  // extern "C"
