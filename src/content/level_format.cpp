@@ -233,6 +233,7 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
     std::vector<Placed> placed;
     std::map<std::string, int> seen;
     Json group = Json::array();
+    Json goals = Json::array(), coins = Json::array();  // for the goal check and the coin list
     std::map<char, std::vector<std::string>> namesBySymbol;
     for (int row = 0; row < L.height; ++row)
         for (int x = 0; x < int(L.map[size_t(row)].size()); ++x) {
@@ -248,6 +249,8 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
                 int n = seen[o.name]++;
                 if (n > 0) o.name += " (" + std::to_string(n) + ")";
                 if (it->second.group && u == 0) group.push_back("@/" + o.name);
+                if (u < it->second.roles.size() && it->second.roles[u] == "goal") goals.push_back("@/" + o.name);
+                if (u < it->second.roles.size() && it->second.roles[u] == "coin") coins.push_back("@/" + o.name);
                 namesBySymbol[c].push_back(o.name);
                 placed.push_back({std::move(o), c});
             }
@@ -298,6 +301,15 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
     vars["chapterMenu"] = chapterMenuOf(place.buildIndex);
     vars["sceneName"] = place.sceneName;
     vars["group"] = group;
+    vars["goals"] = goals;
+    vars["coins"] = coins;
+    // The frame whose touch is out of bounds, two tiles around the map.
+    vars["borderLeft"] = -2.5f;
+    vars["borderRight"] = w + 1.5f;
+    vars["borderBottom"] = -2.5f;
+    vars["borderTop"] = h + 1.5f;
+    vars["borderWidth"] = w + 6;
+    vars["borderHeight"] = h + 6;
     Json floor = Json::array();
     for (const auto& row : L.map) {
         std::string r;

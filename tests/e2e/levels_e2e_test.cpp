@@ -55,7 +55,7 @@ TEST(Chapter1, EveryLevelIsWonFromItsSolutionInPar) {
         EXPECT_FLOAT_EQ(host.engine().time().timeScale, 0) << "the result pop-up freezes the game";
         ++played;
     }
-    EXPECT_GE(played, 3);
+    EXPECT_EQ(played, 21) << "every scene of chapter 1 is a ray level the solver proves";
 }
 
 TEST(Chapter1, OneSwipeShortOfTheSolutionDoesNotWin) {
