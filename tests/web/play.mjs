@@ -148,8 +148,6 @@ try {
   const first = await load();
   check((await scene()) === 0, 'the main menu appears');
   check(Boolean(await page.evaluate(() => Module.ccall('zubo_web_where', 'string', ['string'], ['Play']))), 'its Play button is on screen');
-  await page.waitForTimeout(800);
-  await page.screenshot({ path: join(shots, 'web_main_menu.png') });
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.documentElement.scrollHeight <= window.innerHeight]);
   check(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2], 'the page does not scroll');
 
@@ -160,6 +158,8 @@ try {
     await page.touchscreen.tap(p.x, p.y);
     await waitFor((s) => !s.deviceScreen, 'the consent form to close');
   }
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: join(shots, 'web_main_menu.png') });
   const heartsBefore = (await hideAndShow()).life;
   check(Number.isInteger(heartsBefore) && heartsBefore > 0, `the hearts are saved when the page is hidden (${heartsBefore})`);
   await tap('Play');
