@@ -199,6 +199,20 @@ try {
   check(after.store.life === heartsAfterWin, `after a reload the hearts are as they were (${heartsAfterWin} -> ${after.store.life})`);
   check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
 
+  // a browser that keeps no IndexedDB (some private modes): the game starts
+  // from defaults and says once why progress will not last
+  const bare = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  await bare.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  const lines = [];
+  const p2 = await bare.newPage();
+  p2.on('console', (m) => lines.push(m.text()));
+  await p2.goto(url);
+  await p2.waitForFunction(() => window.zuboFirstFrameTime !== undefined, null, { timeout: 30000 });
+  const bareScene = await p2.evaluate(() => JSON.parse(Module.ccall('zubo_web_state', 'string', [], [])).scene);
+  check(bareScene === 0 && lines.some((l) => /^Saved data: the browser's storage cannot be used/.test(l)),
+    'without IndexedDB the main menu still appears, with one error line about the saved data');
+  await bare.close();
+
   // figures
   const size = (f) => statSync(join(build, f)).size;
   const gz = (f) => gzipSync(readFileSync(join(build, f)), { level: 9 }).length;

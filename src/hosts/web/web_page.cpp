@@ -69,14 +69,20 @@ EM_JS(void, zubo_js_mount, (const char* folder), {
         _zubo_web_folder_ready(p);
         _free(p);
     };
+    try { FS.mkdirTree(path); } catch (e) {}
+    // IDBFS aborts the whole page where there is no IndexedDB: ask first, and
+    // keep the folder in memory then
+    var idb = null;
+    try { idb = window.indexedDB || null; } catch (e) {}
+    if (!idb) { Module.zuboNoStorage = true; report('this browser keeps no IndexedDB here'); return; }
     try {
-        FS.mkdirTree(path);
         FS.mount(IDBFS, {}, path);
-    } catch (e) { report(e); return; }
+    } catch (e) { Module.zuboNoStorage = true; report(e); return; }
     FS.syncfs(true, report);
 });
 
 EM_JS(void, zubo_js_sync, (), {
+    if (Module.zuboNoStorage) return;
     if (!Module.zuboSync) Module.zuboSync = { running: false, again: false };
     var s = Module.zuboSync;
     if (s.running) { s.again = true; return; }
