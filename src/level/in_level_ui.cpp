@@ -46,6 +46,11 @@ void InLevelUI::unfreeze(bool& panelOpen) {
     engine().setTimeScale(scaleBefore_);
 }
 
+bool InLevelUI::attemptEnded() const {
+    const AttemptOutcome done = attempt::outcome(*this);
+    return done == AttemptOutcome::Lost || done == AttemptOutcome::Left;
+}
+
 void InLevelUI::VibrateButton() {
     GlobalControl* g = GlobalControl::Instance.get();
     if (!g) {
@@ -91,9 +96,9 @@ void InLevelUI::RetryCancelButton() {
 }
 
 void InLevelUI::RetryAcceptButton() {
-    // A loss already restarts or leaves the level: a retry on top of it would
-    // spend a second heart.
-    if (attempt::outcome(*this) == AttemptOutcome::Lost) return;
+    // A loss, a quit or a retry in this frame already restarts or leaves the
+    // level: a retry on top of it would spend a second heart.
+    if (attemptEnded()) return;
     GlobalControl* g = GlobalControl::Instance.get();
     if (!g) {
         level::reportMissing(*this, "no GlobalControl to take a heart from; the level is not restarted");
@@ -120,6 +125,9 @@ void InLevelUI::QuitButton() {
 }
 
 void InLevelUI::QuitButtonAccept() {
+    // Leaving ends the attempt: a loss due in this frame must not spend a heart
+    // and send the player back into the level.
+    attempt::decide(*this, AttemptOutcome::Left);
     engine().setTimeScale(1);
     engine().loadScene(0);
 }
@@ -136,6 +144,9 @@ void InLevelUI::HintButton() {
 }
 
 void InLevelUI::HintButtonAccept() {
+    // Too late once the level is lost or left: the hint's restart would replace
+    // the menu the loss opens (or the restart it paid a heart for).
+    if (attemptEnded()) return;
     SavedData& store = engine().services().store();
     if (coins::balance(store) < kHintPrice) {
         AnimationPlayer* anim = notEnoughCoins ? notEnoughCoins->get<AnimationPlayer>() : nullptr;
@@ -145,6 +156,7 @@ void InLevelUI::HintButtonAccept() {
             level::reportMissing(*this, "notEnoughCoins is not an object with an animation player");
         return;
     }
+    attempt::decide(*this, AttemptOutcome::Left);
     coins::add(store, -kHintPrice);
     store.setInt(keys::levelHint(engine().activeSceneIndex()), 1);
     LanguageScript::SetLanguageStatic();

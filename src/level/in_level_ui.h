@@ -56,6 +56,8 @@ private:
     void unfreeze(bool& panelOpen);
     void show(const Ref<SceneObject>& o, const char* field, bool shown);
     void play(const Ref<AnimationPlayer>& player, const char* field, const char* state);
+    // Lost, or restarted or left through this menu (a win leaves the menu usable).
+    bool attemptEnded() const;
 
     bool pauseOpen_ = false;
     bool retryOpen_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "actors/actor_support.h"
 #include "level_fixture.h"
 #include "movement/moveable_cell.h"
 #include "movement/ray_powered_move.h"
@@ -57,6 +58,42 @@ TEST_F(InLevelMenu, RetrySpendsAHeartAndIsRefusedWithNone) {
     EXPECT_EQ(h.time().timeScale, 0);  // still under the retry panel
     menu().RetryCancelButton();
     EXPECT_EQ(h.time().timeScale, 1);
+}
+
+// A loss and a menu choice in the same frame (scene loads come at its end):
+// whichever comes first ends the attempt, and the other changes nothing.
+TEST_F(InLevelMenu, ALossAndAMenuChoiceInOneFrameMakeOneOutcome) {
+    struct Case {
+        const char* name;
+        int life;
+        bool lossFirst, twice;  // otherwise the loss comes after the choice
+        void (InLevelUI::*choice)();
+        std::string wantScene;
+        int wantLife, wantCoins;
+    };
+    const Case cases[] = {
+        {"quit, then a loss", 2, false, false, &InLevelUI::QuitButtonAccept, "MainMenu", 2, 30},
+        {"hint, then a loss", 2, false, false, &InLevelUI::HintButtonAccept, "Level5", 2, 10},
+        {"loss with no heart, then the hint", 0, true, false, &InLevelUI::HintButtonAccept, "Chapter1LevelsMenu", 0, 30},
+        {"loss, then a retry", 2, true, false, &InLevelUI::RetryAcceptButton, "Level5", 1, 30},
+        {"retry, then a second retry", 2, false, true, &InLevelUI::RetryAcceptButton, "Level5", 1, 30},
+    };
+    for (const auto& c : cases) {
+        LevelRig t;
+        t.h.store().setInt(keys::kTotalCoins, 30);
+        t.play(5, {}, c.life);
+        InLevelUI& ui = t.menu();
+        if (c.lossFirst) actors::loseAttempt(ui);
+        (ui.*c.choice)();
+        if (c.twice)
+            (ui.*c.choice)();
+        else if (!c.lossFirst)
+            actors::loseAttempt(ui);
+        t.h.frames(2);
+        EXPECT_EQ(t.h.engine().activeSceneName(), c.wantScene) << c.name;
+        EXPECT_EQ(t.global().life, c.wantLife) << c.name;
+        EXPECT_EQ(t.stored(keys::kTotalCoins), c.wantCoins) << c.name;
+    }
 }
 
 TEST_F(InLevelMenu, QuitAfterAPauseLoadsTheMainMenuRunningWithTheHeartsKept) {
