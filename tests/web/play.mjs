@@ -160,6 +160,9 @@ try {
   }
   await page.waitForTimeout(500);
   await page.screenshot({ path: join(shots, 'web_main_menu.png') });
+  await state();
+  await page.waitForTimeout(2000);
+  const menuTurnMs = (await state()).turnMs;
   const heartsBefore = (await hideAndShow()).life;
   check(Number.isInteger(heartsBefore) && heartsBefore > 0, `the hearts are saved when the page is hidden (${heartsBefore})`);
   await tap('Play');
@@ -220,7 +223,7 @@ try {
   const raw = files.reduce((a, f) => a + size(f), 0);
   const packed = files.reduce((a, f) => a + gz(f), 0);
   console.log(`figures: wasm ${size('zubo.wasm')} bytes (${gz('zubo.wasm')} gzip); download ${raw} bytes (${packed} gzip)`);
-  console.log(`figures: first frame ${first.firstFrame.toFixed(0)} ms after navigation (reload ${second.firstFrame.toFixed(0)} ms); a frame of level 1 (events, engine, drawing) ${turnMs.toFixed(2)} ms`);
+  console.log(`figures: first frame ${first.firstFrame.toFixed(0)} ms after navigation (reload ${second.firstFrame.toFixed(0)} ms); a frame (events, engine, drawing) ${menuTurnMs.toFixed(2)} ms on the main menu, ${turnMs.toFixed(2)} ms in level 1`);
   check(packed < 3 * 1024 * 1024, 'the compressed download is under 3 MB');
   if (process.env.ZUBO_WEB_SHOTS_TO_DOCS) {
     copyFileSync(join(shots, 'web_main_menu.png'), join(repo, 'docs', 'web_main_menu.png'));
