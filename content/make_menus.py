@@ -174,13 +174,14 @@ def main_menu():
             [obj("Pupil", (6, -2), [sprite("Circle", (26, 30), INK, 14)])]),
         obj("Smile", (0, -45), [sprite("RoundedRectangle", (80, 18), INK, 13, radius=0.5)])]))
     col.append(button("Play", (540, 800), (640, 160), "Play", "بازی", [call(M, "PlayButton")], font=72))
-    col.append(button("Shop", (380, 600), (310, 130), "Shop", "فروشگاه", [call(M, "ShopButton")], SKY, SKY_EDGE, font=52))
-    col.append(button("Settings", (700, 600), (310, 130), "Settings", "تنظیمات", [call(M, "SettingButton")], SKY,
-                      SKY_EDGE, font=52))
-    col.append(button("Wheel Button", (380, 440), (310, 130), "Lucky Wheel", "گردونه شانس",
-                      [call("@Wheel", "FortuneWheelButton")], PURPLE, PURPLE_EDGE, font=48))
-    col.append(button("About", (700, 440), (310, 130), "About", "درباره ما", [call(M, "AboutUsButton")], SKY, SKY_EDGE,
-                      font=52))
+    col.append(button("Shop", (372, 600), (296, 130), "Shop", "فروشگاه", [call(M, "ShopButton")], SKY, SKY_EDGE, font=52,
+                      text_color=INK))
+    col.append(button("Settings", (708, 600), (296, 130), "Settings", "تنظیمات", [call(M, "SettingButton")], SKY,
+                      SKY_EDGE, font=52, text_color=INK))
+    col.append(button("Wheel Button", (372, 440), (296, 130), "Lucky Wheel", "گردونه شانس",
+                      [call("@Wheel", "FortuneWheelButton")], PURPLE, PURPLE_EDGE, font=46))
+    col.append(button("About", (708, 440), (296, 130), "About", "درباره ما", [call(M, "AboutUsButton")], SKY, SKY_EDGE,
+                      font=52, text_color=INK))
     daily = button("Daily Reward", (540, 280), (640, 120), None, None, [call("@Daily", "DailyRewardButton")], GREEN,
                    GREEN_EDGE, font=48)
     daily["components"][1]["interactable"] = False
@@ -524,7 +525,8 @@ def level_menu(chapter):
     canvas.append(obj("Heart Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "HeartPanelLevels"}], hp))
     # The chapter intro: a drawn video and its skip button.
     canvas.append(obj("Intro", (540, 960), [{"type": "VideoPlayer", "clip": clip, "length": 4}]))
-    canvas.append(obj("Intro Panel", (0, 0), [], [
+    # Hidden at the start, so the language rule runs again when it first shows.
+    canvas.append(obj("Intro Panel", (0, 0), [{"type": "LanguageScript"}], [
         obj("Intro Blocker", (540, 960), [{"type": "Button", "size": [1080, 1920], "onClick": []},
                                           sprite("Rectangle", (1, 1), [0, 0, 0, 0], 1000001)]),
         button("Skip", (880, 200), (260, 110), "Skip", "رد کن", [call("@UI", skip)], "#ffffff", INK, 1000005, 50,

@@ -17,6 +17,7 @@
 #include "hosts/headless/headless_host.h"
 #include "platform/log.h"
 #include "tools/content_check.h"
+#include "tools/device_simulators.h"
 #include "tools/level_solver.h"
 
 #ifdef ZUBO_HAS_SDL
@@ -42,8 +43,8 @@ const char* kUsage =
     "usage: zubo [--data-dir DIR]                 play in a window (the main menu)\n"
     "       zubo --headless --scene NAME|INDEX [--data-dir DIR] [--script FILE] [--frames N] [--dump FILE]\n"
     "                                             run without a window, feed the script, dump the state as JSON\n"
-    "       zubo --screenshot FILE --scene NAME|INDEX [--frames N] [--data-dir DIR]\n"
-    "                                             render the scene to a PNG without a display\n"
+    "       zubo --screenshot FILE --scene NAME|INDEX [--frames N] [--data-dir DIR] [--script FILE]\n"
+    "                                             render the scene (after the script) to a PNG without a display\n"
     "       zubo --check                          validate every scene and prove every level solvable\n"
     "       zubo --help                           this text\n"
     "  --content DIR   the content folder (default: the one beside the executable or in the source tree)\n"
@@ -85,7 +86,9 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
     }
     if (a.headless && a.scene.empty()) return err = "--headless needs --scene NAME|INDEX", false;
     if (!a.screenshot.empty() && a.scene.empty()) return err = "--screenshot needs --scene NAME|INDEX", false;
-    if (!a.headless && (!a.script.empty() || !a.dump.empty())) return err = "--script and --dump go with --headless", false;
+    if (!a.headless && !a.dump.empty()) return err = "--dump goes with --headless", false;
+    if (!a.headless && a.screenshot.empty() && !a.script.empty())
+        return err = "--script goes with --headless or --screenshot", false;
     if (a.headless && !a.screenshot.empty()) return err = "--headless and --screenshot do not go together", false;
     return true;
 }
@@ -107,25 +110,32 @@ bool readFile(const std::string& path, std::string& out) {
     return true;
 }
 
-// Plays level 1 from its solver's solution: what a machine without a display shows.
+// A new player's first minute, without a window: the main menu, the chapter
+// 1 level menu, the intro, then level 1 from its solver's solution.
 int headlessDemo(const zubo::content::ContentLibrary& lib, const std::string& why) {
     zubo::HeadlessHost host;
+    zubo::tools::DeviceSimulators device("", host.log());
+    device.provide(host.engine().services());
+    host.onFrame = [&device](double dt) { device.advance(dt); };
     host.engine().setSceneList(lib.sceneEntries());
-    std::string outcome = "level 1 not played";
+    std::string outcome = "level 1 not reached";
     int index = lib.indexOf("1");
-    if (index >= 0 && lib.scenes()[size_t(index)].isLevel) {
-        auto model = zubo::tools::modelOf(lib.readLevelAt(index));
-        auto sol = zubo::tools::solve(model);
-        host.store().setInt("1isLocked", 1);
-        if (host.engine().loadSceneNow(index)) {
-            host.frames(10);
+    if (index >= 0 && lib.scenes()[size_t(index)].isLevel && host.engine().loadSceneNow(0)) {
+        host.frames(10);
+        std::string err = zubo::app::runScript(
+            host, "press Play\nrealwait 0.5\npress Chapter 1\nframes 3\npress Level 1\nrealwait 1\npress Skip\nframes 10\n",
+            "demo");
+        if (err.empty() && host.engine().activeSceneIndex() == index) {
+            auto sol = zubo::tools::solve(zubo::tools::modelOf(lib.readLevelAt(index)));
             std::string script;
             for (auto s : sol.swipes) script += std::string("swipe ") + zubo::tools::swipeName(s) + "\nrealwait 0.6\n";
             zubo::app::runScript(host, script, "demo");
             host.run(3);
-            outcome = "level 1 played in " + std::to_string(sol.swipes.size()) + " swipes: " +
+            outcome = "main menu, level menu, intro, level 1 in " + std::to_string(sol.swipes.size()) + " swipes: " +
                       (host.store().getInt("2isLocked") == 1 ? "won, " + std::to_string(host.store().getInt("1star")) + " stars"
                                                               : "not won");
+        } else if (!err.empty()) {
+            outcome = err;
         }
     }
     std::printf("zubo: no display (%s); ran the headless demo instead: %s\n", why.c_str(), outcome.c_str());
@@ -203,6 +213,10 @@ int main(int argc, char** argv) {
         zubo::HeadlessOptions o;
         if (!dataDir.empty()) o.storePath = dataDir + "/zubo.db";
         zubo::HeadlessHost host(o);
+        // The desktop's own ad, consent and review services, as in the window.
+        zubo::tools::DeviceSimulators device(dataDir.empty() ? "" : dataDir + "/consent.txt", host.log());
+        device.provide(host.engine().services());
+        host.onFrame = [&device](double dt) { device.advance(dt); };
         host.engine().setSceneList(lib.sceneEntries());
         if (!host.engine().loadSceneNow(index)) {
             std::fprintf(stderr, "zubo: %s\n", host.log().lines().empty() ? "the scene failed to load" : host.log().lines().back().text.c_str());

@@ -134,3 +134,15 @@ TEST(MainMenu, ChoosingPersianInTheSettingsReloadsTheMenuInPersian) {
     SceneObject* english = g.host.engine().find("English Button");
     EXPECT_TRUE(english && english->activeInHierarchy()) << "the way back to English is offered";
 }
+
+TEST(LevelMenu, TheIntroShownLaterIsInTheChosenLanguageToo) {
+    for (const char* language : {"persian", "english"}) {
+        SCOPED_TRACE(language);
+        Game g;
+        if (std::string(language) == "persian") g.host.store().setString(keys::kLanguage, "persian");
+        g.start();
+        g.play("press Play\nrealwait 0.5\npress Chapter 1\nframes 3\npress Level 1\nframes 3");
+        ASSERT_TRUE(g.host.engine().find("Skip"));
+        for (auto& t : foreignTexts(g.host.engine(), language)) ADD_FAILURE() << t;
+    }
+}
