@@ -50,12 +50,11 @@ void IceBerg::onTriggerEnter(Collider& other) {
 }
 
 void IceBerg::IcebergAction() {
-    // Breaks once: a cell freed twice could be one a character has moved into.
-    if (broken_) return;
-    broken_ = true;
     if (particle) particle->Play();
     if (IceEx) IceEx->Play("Ice Ex");
-    Grid::GridManager::Unfill(IcePos);
+    // The cell is freed once: by a second contact a character may have moved into it.
+    if (!broken_) Grid::GridManager::Unfill(IcePos);
+    broken_ = true;
     if (Transform* block = transform().parent())
         engine().destroy(block->object(), 0.5f);
     else

@@ -94,10 +94,13 @@ TEST_F(Ice, GridBlockHoldsItsCellFromTheFirstFrameAndFreesItAtTheBreak) {
     EXPECT_FALSE(Grid::GridManager::IsFilled({3, 1}));  // free at once
     EXPECT_TRUE(iceStands());                            // the block goes 0.5 s later
     EXPECT_EQ(h.object("Ice Block").get<AudioPlayer>()->started.size(), 1u);
-    // A character that took the freed cell keeps it: the block breaks only once.
+    // A second contact before the block vanishes plays the break again, but a
+    // character that took the freed cell keeps it.
     Grid::GridManager::Fill({3, 1});
     ice.IcebergAction();
     EXPECT_TRUE(Grid::GridManager::IsFilled({3, 1}));
+    EXPECT_EQ(ice.particle->plays, 2);
+    EXPECT_EQ(h.object("Ice Block").get<AudioPlayer>()->started.size(), 2u);
     h.seconds(0.6);
     EXPECT_FALSE(iceStands());
 }
