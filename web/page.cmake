@@ -35,5 +35,7 @@ if(TARGET zubo AND TARGET zubo_sdl AND zubo_web_sources)
   target_link_options(zubo PRIVATE ${ZUBO_WEB_LINK}
     "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${ZUBO_WEB_FONTS}@/fonts")
-  set_property(TARGET zubo APPEND PROPERTY LINK_DEPENDS ${ZUBO_WEB_DIR}/shell.html)
+  # the packed content is made at link time: a changed scene relinks the page
+  file(GLOB_RECURSE zubo_web_content CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/content/*)
+  set_property(TARGET zubo APPEND PROPERTY LINK_DEPENDS ${ZUBO_WEB_DIR}/shell.html ${zubo_web_content})
 endif()
