@@ -37,7 +37,7 @@ void ShakeScript::onTriggerEnter(Collider& other) {
 
 Routine ShakeScript::VibrateControl() {
     co_await waitSeconds(0.05f);
-    if (auto* device = engine().services().get<Vibration>()) device->vibrate();
+    if (auto* device = engine().services().get<Vibration>()) device->vibrate(100);
 }
 
 }  // namespace zubo

@@ -35,7 +35,8 @@ public:
 class Vibration {
 public:
     virtual ~Vibration() = default;
-    virtual void vibrate() = 0;
+    // At the device's default strength.
+    virtual void vibrate(int milliseconds) = 0;
 };
 
 class UrlOpener {

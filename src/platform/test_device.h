@@ -36,8 +36,12 @@ public:
 
 class RecordingVibration final : public Vibration {
 public:
-    void vibrate() override { ++count; }
+    void vibrate(int milliseconds) override {
+        ++count;
+        lastMilliseconds = milliseconds;
+    }
     int count = 0;
+    int lastMilliseconds = 0;
 };
 
 class RecordingUrlOpener final : public UrlOpener {

@@ -144,6 +144,7 @@ TEST_F(ShakeObstacle, RunningInTheRightDirectionShakesAndVibratesAJiffyLater) {
     EXPECT_EQ(h.vibration().count, 0);
     h.frames(3);  // 0.06 s
     EXPECT_EQ(h.vibration().count, 1);
+    EXPECT_EQ(h.vibration().lastMilliseconds, 100);
 }
 
 TEST_F(ShakeObstacle, OtherDirectionsSetOffNothing) {

@@ -141,7 +141,7 @@ private:
 
 class DesktopVibration final : public Vibration {
 public:
-    void vibrate() override {
+    void vibrate(int milliseconds) override {
         if (!haptic_ && SDL_NumHaptics() > 0) {
             haptic_ = SDL_HapticOpen(0);
             if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
@@ -150,10 +150,10 @@ public:
             }
         }
         if (haptic_) {
-            SDL_HapticRumblePlay(haptic_, 0.6f, 300);
+            SDL_HapticRumblePlay(haptic_, 0.6f, Uint32(milliseconds));
             return;
         }
-        if (pad) SDL_GameControllerRumble(pad, 0x8000, 0x8000, 300);
+        if (pad) SDL_GameControllerRumble(pad, 0x8000, 0x8000, Uint32(milliseconds));
     }
     ~DesktopVibration() override {
         if (haptic_) SDL_HapticClose(haptic_);

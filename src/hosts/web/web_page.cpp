@@ -150,8 +150,8 @@ EM_JS(void, zubo_js_cancel_notes, (), {
     Module.zuboNotes = {};
 });
 
-EM_JS(void, zubo_js_vibrate, (), {
-    if (navigator.vibrate) { try { navigator.vibrate(300); } catch (e) {} }
+EM_JS(void, zubo_js_vibrate, (int ms), {
+    if (navigator.vibrate) { try { navigator.vibrate(ms); } catch (e) {} }
 });
 
 EM_JS(void, zubo_js_open, (const char* url), {
@@ -205,7 +205,7 @@ int BrowserNotifications::send(const Notification& n, const std::string&) {
 
 void BrowserNotifications::cancelAll() { zubo_js_cancel_notes(); }
 
-void BrowserVibration::vibrate() { zubo_js_vibrate(); }
+void BrowserVibration::vibrate(int milliseconds) { zubo_js_vibrate(milliseconds); }
 
 void BrowserUrlOpener::open(const std::string& url) { zubo_js_open(url.c_str()); }
 

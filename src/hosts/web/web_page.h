@@ -63,7 +63,7 @@ private:
 // navigator.vibrate where the browser has it; nothing elsewhere.
 class BrowserVibration final : public Vibration {
 public:
-    void vibrate() override;
+    void vibrate(int milliseconds) override;
 };
 
 // Opens links in a new tab.
