@@ -537,7 +537,8 @@ def level_menu(chapter):
 
 def write(path, doc):
     with open(os.path.join(HERE, path), "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
+        # Compact: the menus are generated, and the game reads them at every start.
+        json.dump(doc, f, ensure_ascii=False, separators=(",", ":"))
         f.write("\n")
 
 

@@ -167,6 +167,20 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
         float k = designScale(view, o);
         Vec2 scale = o.transform().lossyScale();
         float rot = o.transform().rotation();
+        // Off the screen (a panel waiting outside it): nothing to draw, and no
+        // text to shape for it.
+        auto* sp = dynamic_cast<Sprite*>(it.c);
+        auto* tl = sp ? nullptr : dynamic_cast<TextLabel*>(it.c);
+        if (sp || tl) {
+            Vec2 extent = sp ? sp->size : tl->size;
+            if (sp && sp->shape == Shape::Polygon)
+                for (auto& q : sp->points) extent = {std::max(extent.x, 2 * std::abs(q.x)), std::max(extent.y, 2 * std::abs(q.y))};
+            float unit = sp ? k : (k >= 2 ? k / 100 : k);  // texts are sized in design pixels
+            float reach = (std::abs(extent.x) + std::abs(extent.y)) * std::max(std::abs(scale.x), std::abs(scale.y)) * unit;
+            if (centre.x + reach < 0 || centre.x - reach > view.design.x || centre.y + reach < 0 ||
+                centre.y - reach > view.design.y)
+                continue;
+        }
         if (auto* s = dynamic_cast<Sprite*>(it.c)) {
             std::vector<Vec2> local = outline(*s);
             std::vector<SDL_FPoint> pts;

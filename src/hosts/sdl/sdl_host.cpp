@@ -40,22 +40,34 @@ bool displayAvailable(std::string& why) {
         return false;
     }
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (driver == "offscreen" || driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         why = "only the " + driver + " video driver is available";
         return false;
     }
+    // Kept open: the window comes next, and connecting to the display again
+    // would cost the start as much as this did.
     return true;
 }
 
 namespace {
 
-// Sounds from recipes, one mixer channel per playing source.
+// Sounds from recipes, one mixer channel per playing source. The device opens
+// after the first frame (open()); what was asked to play before then starts
+// at that moment.
 class MixerSink final : public AudioSink {
 public:
-    explicit MixerSink(const SdlOptions& o) : options_(o) {
+    explicit MixerSink(const SdlOptions& o) : options_(o) {}
+    void open() {
+        if (opened_) return;
+        opened_ = true;
+        if (!SDL_WasInit(SDL_INIT_AUDIO)) SDL_InitSubSystem(SDL_INIT_AUDIO);
         ok_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) == 0;
         if (ok_) Mix_AllocateChannels(24);
+        auto waiting = std::move(pending_);
+        pending_.clear();
+        if (ok_)
+            for (auto& [source, p] : waiting) play(*source, p.first, p.second);
     }
     ~MixerSink() override {
         if (!ok_) return;
@@ -64,6 +76,10 @@ public:
         Mix_CloseAudio();
     }
     void play(AudioPlayer& source, const std::string& clip, float from) override {
+        if (!opened_) {
+            pending_[&source] = {clip, from};
+            return;
+        }
         stop(source);
         Mix_Chunk* chunk = make(source, clip, from);
         if (!chunk) return;
@@ -86,6 +102,7 @@ public:
     }
     void pause(AudioPlayer& source) override { stop(source); }
     void stop(AudioPlayer& source) override {
+        pending_.erase(&source);
         auto it = playing_.find(&source);
         if (it == playing_.end()) return;
         if (Mix_GetChunk(it->second.channel) == it->second.chunk) Mix_HaltChannel(it->second.channel);
@@ -133,7 +150,9 @@ private:
                                  Uint32((s->size() - start) * sizeof(Sint16)));
     }
     const SdlOptions& options_;
+    bool opened_ = false;
     bool ok_ = false;
+    std::map<AudioPlayer*, std::pair<std::string, float>> pending_;
     std::map<std::string, std::vector<Sint16>> cache_;
     std::map<AudioPlayer*, Playing> playing_;
     std::vector<Playing> oneShots_;
@@ -300,12 +319,9 @@ struct WindowRun::State {
         }
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-        text = std::make_unique<TextShaper>();
+        text = std::make_unique<TextShaper>(options.dataDir.empty() ? std::string() : options.dataDir + "/fonts.txt");
         if (!text->problem().empty()) log.error("Text: " + text->problem());
         drawer = std::make_unique<SceneDrawer>(renderer, *text);
-
-        for (int i = 0; i < SDL_NumSensors() && !gyro; ++i)
-            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) gyro = SDL_SensorOpen(i);
 
         enginePtr = std::make_unique<Engine>(services);
         Engine& engine = *enginePtr;
@@ -336,8 +352,9 @@ struct WindowRun::State {
     static bool startSdl() {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC | SDL_INIT_SENSOR) != 0 &&
-            SDL_Init(SDL_INIT_VIDEO) != 0) {
+        // Sound, gamepads, haptics and sensors wait for the first frame (see
+        // turn()): opening and enumerating devices would hold the window back.
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "zubo: cannot start SDL: %s\n", SDL_GetError());
             return false;
         }
@@ -477,6 +494,18 @@ struct WindowRun::State {
         drawer->draw(engine, viewport);
         device.draw(*drawer, viewport);
         SDL_RenderPresent(renderer);
+        if (!devicesStarted) {
+            devicesStarted = true;
+            if (options.frames >= 0) {  // benchmarks time the start to this line
+                std::fputs("zubo: first frame\n", stdout);
+                std::fflush(stdout);
+            }
+            audio.open();
+            // Gamepads already plugged in arrive as device-added events.
+            SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC | SDL_INIT_SENSOR);
+            for (int i = 0; i < SDL_NumSensors() && !gyro; ++i)
+                if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) gyro = SDL_SensorOpen(i);
+        }
         if (options.frames >= 0 && ++frames >= options.frames) engine.quit();
         return !engine.hasQuit();
     }
@@ -507,6 +536,7 @@ struct WindowRun::State {
     Uint64 last = 0;
     bool stickKey[4] = {false, false, false, false};
     int frames = 0;
+    bool devicesStarted = false;
     SDL_Rect viewport;
     bool ok = false;
 };

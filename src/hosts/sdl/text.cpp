@@ -1,5 +1,8 @@
 #include "hosts/sdl/text.h"
 
+#include <filesystem>
+#include <fstream>
+
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
 #endif
@@ -19,9 +22,10 @@ std::string findFont(const std::string& family) {
     return {};
 }
 #else
-std::string findFont(const std::string& family) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return {};
+namespace {
+
+// One configuration for every family asked: loading it is most of the cost.
+std::string findFontIn(FcConfig* config, const std::string& family) {
     std::string path;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     FcConfigSubstitute(config, pat, FcMatchPattern);
@@ -39,8 +43,21 @@ std::string findFont(const std::string& family) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
-    FcConfigDestroy(config);
     return path;
+}
+
+struct FontConfig {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ~FontConfig() {
+        if (config) FcConfigDestroy(config);
+    }
+};
+
+}  // namespace
+
+std::string findFont(const std::string& family) {
+    FontConfig fc;
+    return fc.config ? findFontIn(fc.config, family) : std::string();
 }
 #endif
 
@@ -49,10 +66,43 @@ TextShaper::TextShaper() {
         problem_ = std::string("SDL2_ttf: ") + TTF_GetError();
         return;
     }
+    findFaces();
+}
+
+TextShaper::TextShaper(const std::string& cacheFile) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        problem_ = std::string("SDL2_ttf: ") + TTF_GetError();
+        return;
+    }
+    {
+        std::ifstream in(cacheFile);
+        std::string latin, persian;
+        if (std::getline(in, latin) && std::getline(in, persian) && !latin.empty() && !persian.empty() &&
+            std::filesystem::is_regular_file(latin) && std::filesystem::is_regular_file(persian)) {
+            latinPath_ = latin;
+            persianPath_ = persian;
+            return;
+        }
+    }
+    findFaces();
+    if (problem_.empty() && !cacheFile.empty()) {
+        // Only a complete answer is remembered; a missing face is looked for again.
+        std::ofstream out(cacheFile, std::ios::trunc);
+        out << latinPath_ << "\n" << persianPath_ << "\n";
+    }
+}
+
+void TextShaper::findFaces() {
+#ifdef __EMSCRIPTEN__
+    auto find = [](const char* family) { return findFont(family); };
+#else
+    FontConfig fc;
+    auto find = [&fc](const char* family) { return fc.config ? findFontIn(fc.config, family) : std::string(); };
+#endif
     for (const char* f : {"Noto Sans", "DejaVu Sans"})
-        if (latinPath_.empty()) latinPath_ = findFont(f);
+        if (latinPath_.empty()) latinPath_ = find(f);
     for (const char* f : {"Noto Sans Arabic UI", "Noto Naskh Arabic UI", "Noto Sans Arabic"})
-        if (persianPath_.empty()) persianPath_ = findFont(f);
+        if (persianPath_.empty()) persianPath_ = find(f);
     if (latinPath_.empty()) problem_ = "no Latin font (install fonts-noto-core or fonts-dejavu-core)";
     else if (persianPath_.empty()) problem_ = "no Persian font (install fonts-noto-ui-core)";
     if (persianPath_.empty()) persianPath_ = latinPath_;

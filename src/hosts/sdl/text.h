@@ -16,6 +16,9 @@ namespace zubo::sdl {
 class TextShaper {
 public:
     TextShaper();
+    // The same, remembering the two font files found in `cacheFile` (one path
+    // a line): a later start that finds both files there skips fontconfig.
+    explicit TextShaper(const std::string& cacheFile);
     ~TextShaper();
     TextShaper(const TextShaper&) = delete;
     TextShaper& operator=(const TextShaper&) = delete;
@@ -28,6 +31,7 @@ public:
 
 private:
     TTF_Font* font(bool persian, int size, bool rtl);
+    void findFaces();
     std::string latinPath_, persianPath_, problem_;
     std::map<std::tuple<bool, int, bool>, TTF_Font*> fonts_;
 };
