@@ -46,7 +46,7 @@ LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary
     LevelDoc L;
     L.file = file;
     Origin root{file, ""};
-    expectKeys(doc, root, {"model", "par", "frame", "numbers", "map", "legend", "links", "extras", "about"},
+    expectKeys(doc, root, {"model", "par", "solution", "frame", "numbers", "map", "legend", "links", "extras", "about"},
                "a level");
     if (auto it = doc.find("model"); it != doc.end()) {
         if (!it->is_string() || (*it != "ray" && *it != "grid"))
@@ -56,6 +56,15 @@ LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary
     if (auto it = doc.find("par"); it != doc.end()) {
         if (!it->is_number_integer() || it->get<int>() < 0) fail(root.at("par"), "expected a whole number of swipes");
         L.par = it->get<int>();
+    }
+    if (auto it = doc.find("solution"); it != doc.end()) {
+        if (!it->is_array()) fail(root.at("solution"), "expected a list of swipes (\"right\", \"left\", \"up\", \"down\")");
+        for (size_t i = 0; i < it->size(); ++i) {
+            const Json& s = (*it)[i];
+            if (!s.is_string() || (s != "right" && s != "left" && s != "up" && s != "down"))
+                fail(root.at("solution").at(i), "expected \"right\", \"left\", \"up\" or \"down\"");
+            L.solution.push_back(s.get<std::string>());
+        }
     }
     if (auto it = doc.find("frame"); it != doc.end()) {
         if (!it->is_string()) fail(root.at("frame"), "expected a frame file name");
@@ -300,6 +309,13 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
     vars["levelNumber"] = place.buildIndex <= 21 ? place.buildIndex : (place.buildIndex - 1) % 21 + 1;
     vars["chapterMenu"] = chapterMenuOf(place.buildIndex);
     vars["sceneName"] = place.sceneName;
+    vars["par"] = L.par;
+    std::string hint;
+    for (const auto& s : L.solution) {
+        if (!hint.empty()) hint += ' ';
+        hint += s == "right" ? "\u2192" : s == "left" ? "\u2190" : s == "up" ? "\u2191" : "\u2193";
+    }
+    vars["hint"] = hint;
     vars["group"] = group;
     vars["goals"] = goals;
     vars["coins"] = coins;

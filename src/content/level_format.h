@@ -34,6 +34,7 @@ struct LevelDoc {
     std::string file;
     std::string model = "ray";  // "ray" or "grid"
     int par = -1;               // fewest swipes, as the solver found; -1: not written
+    std::vector<std::string> solution;  // a winning line of swipes ("right", ...); played by the checker
     std::string frame;          // the frame file; empty: by model
     Json numbers = Json::object();
     std::vector<std::string> map;  // top row first
@@ -59,7 +60,7 @@ struct LevelPlace {
 // the level's numbers and these: $width $height $centerX $centerY
 // $cameraSize $buildIndex $nextIndex $chapter $levelNumber $chapterMenu
 // $group (references to the moving group) $floorRows (the map's floor as tile
-// rows) $sceneName.
+// rows) $sceneName $par $hint (the stored solution as arrows, or empty).
 SceneSpec expandLevel(const LevelDoc& level, const Json& frame, const std::string& frameFile,
                       const PrefabLibrary& prefabs, const LevelPlace& place);
 

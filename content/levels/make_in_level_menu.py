@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Writes the in-level menu into the ray level frame (frame_ray.json) and its
+animations (animations/in_level.json): the pause button, the pause panel with
+the coins, resume, retry, hint, quit and the sound and vibration switches, the
+retry question (with "Panel Not Enough (Heart)"), the quit question, the hint
+offer and the level's help. Every text in English and Persian.
+Run it from anywhere: python3 content/levels/make_in_level_menu.py
+It replaces only its own objects in the frame; the rest is kept as it is.
+"""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from make_menus import (INK, CARD, GOLD, GOLD_EDGE, SKY, SKY_EDGE, RED, RED_EDGE, GREEN, GREEN_EDGE, PURPLE,  # noqa: E402
+                        PURPLE_EDGE, AWAY, sprite, label, obj, texts, call, button, blocker, slide_states, controller)
+
+UI = "@/UI"
+ORDER = 300  # above the level, the timer and the result pop-up
+
+
+def real_time(player):
+    # The panels move while the game is frozen.
+    player["updateMode"] = "RealTime"
+    return player
+
+
+def pause_button():
+    bars = [obj("Bar L", (-16, 0), [sprite("RoundedRectangle", (18, 60), "#ffffff", 41, radius=0.4)]),
+            obj("Bar R", (16, 0), [sprite("RoundedRectangle", (18, 60), "#ffffff", 41, radius=0.4)])]
+    b = button("Pause", (110, 1790), (130, 130), None, None, [call(UI, "PauseButton")], SKY, SKY_EDGE, 40,
+               extra_children=bars, shape="Circle")
+    return b
+
+
+def switch_row(name, en, fa, y, op, mark):
+    b = button(name, (540, y), (700, 120), None, None, [call(UI, op)], "#f1faee", SKY_EDGE, ORDER + 5)
+    b["children"] += texts(name + " Name", en, fa, (-70, 0), (480, 90), 52, INK, ORDER + 20)
+    b["children"].append(obj(mark + " Box", (270, 0), [sprite("RoundedRectangle", (80, 80), "#ffffff", ORDER + 10, INK, 5, 0.2)]))
+    b["children"].append(obj(mark, (270, 0), [sprite("Circle", (56, 56), GREEN, ORDER + 12, GREEN_EDGE, 4)]))
+    return b
+
+
+def pause_panel():
+    o = ORDER
+    kids = [blocker("Pause Card", (540, 960), (920, 1420), o)]
+    kids += texts("Pause Title", "Paused", "توقف", (540, 1570), (800, 120), 84, INK, o + 15)
+    kids.append(obj("Pause Coin", (450, 1440), [sprite("Circle", (76, 76), GOLD, o + 10, GOLD_EDGE, 6)]))
+    kids.append(obj("Pause Coins En", (620, 1440), [label("0", (220, 80), 56, INK, o + 15, align="Left")], tag="english"))
+    kids.append(obj("Pause Coins Fa", (620, 1440), [label("0", (220, 80), 56, INK, o + 15, rtl=True, align="Left")],
+                    tag="persian"))
+    kids.append(button("Resume", (540, 1290), (640, 130), "Resume", "ادامه", [call(UI, "ResumeButton")], GREEN,
+                       GREEN_EDGE, o + 5, 58))
+    kids.append(button("Retry", (540, 1140), (640, 130), "Retry: one heart", "دوباره: یک قلب", [call(UI, "RetryButton")],
+                       GOLD, GOLD_EDGE, o + 5, 52))
+    kids.append(button("Hint", (540, 990), (640, 130), "Hint", "راهنما", [call(UI, "HintButton")], PURPLE, PURPLE_EDGE,
+                       o + 5, 56))
+    kids.append(switch_row("Sound Switch", "Sound", "صدا", 830, "SoundButton", "Sound Mark"))
+    kids.append(switch_row("Vibration Switch", "Vibration", "لرزش", 690, "VibrateButton", "Vibration Mark"))
+    kids.append(button("Quit", (540, 520), (640, 130), "Quit to the menu", "خروج به منو", [call(UI, "QuitButton")], RED,
+                       RED_EDGE, o + 5, 50))
+    return obj("Pause Panel", (0, AWAY), [real_time({"type": "AnimationPlayer", "controller": "PausePanel"})], kids)
+
+
+def refresh_panel():
+    o = ORDER + 100
+    kids = [blocker("Retry Card", (540, 1000), (860, 760), o)]
+    kids += texts("Retry Title", "Start again?", "از اول؟", (540, 1260), (760, 110), 76, INK, o + 15)
+    kids += texts("Retry Note", "Starting again costs one heart.", "شروع دوباره یک قلب می خواهد.", (540, 1140),
+                  (780, 90), 42, INK, o + 15)
+    kids.append(button("Retry Yes", (540, 1000), (560, 130), "Yes, one heart", "بله، یک قلب",
+                       [call(UI, "RetryAcceptButton")], GREEN, GREEN_EDGE, o + 5, 52))
+    kids.append(button("Retry No", (540, 850), (360, 110), "Cancel", "لغو", [call(UI, "RetryCancelButton")], RED,
+                       RED_EDGE, o + 5, 50))
+    # Found by name when there is no heart left, so it stays active, only shrunk away.
+    note = obj("Panel Not Enough (Heart)", (540, 720), [real_time({"type": "AnimationPlayer", "controller": "NotEnough"})],
+               [obj("Heart Note Card", (0, 0), [sprite("RoundedRectangle", (700, 110), RED, o + 30, RED_EDGE, 6, 0.4)])]
+               + texts("Heart Note", "No hearts left", "قلبی نمانده", (0, 0), (660, 90), 48, "#ffffff", o + 40),
+               scale=[0, 0])
+    kids.append(note)
+    return obj("Retry Panel", (0, AWAY), [real_time({"type": "AnimationPlayer", "controller": "RefreshPanel"})], kids)
+
+
+def hidden_panel(name, kids):
+    # Hidden when the level starts: its own language rule runs when it first shows.
+    return obj(name, (0, 0), [{"type": "LanguageScript"}], kids, active=False)
+
+
+def quit_panel():
+    o = ORDER + 200
+    kids = [blocker("Quit Card", (540, 1000), (860, 640), o)]
+    kids += texts("Quit Title", "Leave the level?", "از مرحله خارج می شوید؟", (540, 1200), (780, 110), 64, INK, o + 15)
+    kids.append(button("Quit Yes", (540, 1020), (520, 130), "Leave", "خروج", [call(UI, "QuitButtonAccept")], RED,
+                       RED_EDGE, o + 5, 56))
+    kids.append(button("Quit No", (540, 870), (520, 120), "Stay", "ماندن", [call(UI, "QuitButtonCancel")], GREEN,
+                       GREEN_EDGE, o + 5, 52))
+    return hidden_panel("Quit Panel", kids)
+
+
+def hint_panel():
+    o = ORDER + 200
+    kids = [blocker("Hint Card", (540, 1000), (860, 760), o)]
+    kids += texts("Hint Title", "A hint?", "راهنما؟", (540, 1260), (760, 110), 76, INK, o + 15)
+    kids += texts("Hint Note", "See the way through this level\nfor 20 coins. The level starts again.",
+                  "راه این مرحله را با ۲۰ سکه ببینید.\nمرحله از اول شروع می شود.", (540, 1120), (800, 150), 40, INK,
+                  o + 15)
+    kids.append(button("Hint Buy", (540, 960), (560, 130), "Buy: 20 coins", "خرید: ۲۰ سکه",
+                       [call(UI, "HintButtonAccept")], GREEN, GREEN_EDGE, o + 5, 52))
+    kids.append(button("Hint No", (540, 810), (360, 110), "Close", "بستن", [call(UI, "HintButtonCancel")], RED,
+                       RED_EDGE, o + 5, 50))
+    note = obj("Not Enough Coins", (540, 690), [real_time({"type": "AnimationPlayer", "controller": "NotEnough"})],
+               [obj("Coins Note Card", (0, 0), [sprite("RoundedRectangle", (700, 110), RED, o + 30, RED_EDGE, 6, 0.4)])]
+               + texts("Coins Note", "Not enough coins", "سکه کافی نیست", (0, 0), (660, 90), 48, "#ffffff", o + 40),
+               scale=[0, 0])
+    kids.append(note)
+    return hidden_panel("Hint Panel", kids)
+
+
+def help_panel():
+    o = ORDER + 200
+    kids = [blocker("Help Card", (540, 1000), (860, 760), o)]
+    kids += texts("Help Title", "The way through", "راه حل", (540, 1260), (760, 110), 72, INK, o + 15)
+    kids += texts("Help Note", "Swipe in this order:", "به این ترتیب بکشید:", (540, 1150), (760, 80), 44, INK, o + 15)
+    # Arrows and numbers read the same in both languages: one copy, left to right.
+    kids.append(obj("Help Swipes", (540, 1030), [label("$hint", (780, 120), 64, PURPLE_EDGE, o + 15)]))
+    kids += texts("Help Par", "Fewest swipes: $par", "کمترین حرکت: $par", (540, 920), (760, 80), 40, INK, o + 15)
+    kids.append(button("Help Close", (540, 790), (360, 110), "Close", "بستن", [call(UI, "ResumeButton")], GREEN,
+                       GREEN_EDGE, o + 5, 50))
+    return hidden_panel("Help Panel", kids)
+
+
+MINE = {"Pause", "Pause Panel", "Retry Panel", "Quit Panel", "Hint Panel", "Help Panel"}
+
+
+def in_level_ui():
+    return {"type": "InLevelUI",
+            "pausePanelAnimator": "@/Canvas/Pause Panel",
+            "refreshPanel": "@/Canvas/Retry Panel",
+            "QuitPanel": "@/Canvas/Quit Panel",
+            "HelpPanel": "@/Canvas/Help Panel",
+            "HintPanel": "@/Canvas/Hint Panel",
+            "notEnoughCoins": "@/Canvas/Hint Panel/Not Enough Coins",
+            "vibre": "@/Canvas/Pause Panel/Vibration Switch/Vibration Mark",
+            "sound": "@/Canvas/Pause Panel/Sound Switch/Sound Mark",
+            "coinsEnglish": "@/Canvas/Pause Panel/Pause Coins En",
+            "coinsFarsi": "@/Canvas/Pause Panel/Pause Coins Fa"}
+
+
+def controllers():
+    shrink = {"name": "Not Enough Animation", "length": 1.6, "tracks": [
+        {"path": "", "property": p, "keys": [[0, 0], [0.2, 1.15], [0.3, 1], [1.3, 1], [1.6, 0]]}
+        for p in ("ScaleX", "ScaleY")]}
+    return [controller("PausePanel", [slide_states("Puse Open Animation", "Puse Close Animation", AWAY)]),
+            controller("RefreshPanel", [slide_states("Refresh Panel Open", "Refresh Panel Close", AWAY)]),
+            controller("NotEnough", [[shrink]])]
+
+
+def main():
+    path = os.path.join(HERE, "frame_ray.json")
+    with open(path, encoding="utf-8") as f:
+        frame = json.load(f)
+    for o in frame["objects"]:
+        if o.get("name") == "Canvas":
+            o["children"] = [c for c in o["children"] if c.get("name") not in MINE]
+            o["children"] += [pause_button(), pause_panel(), refresh_panel(), quit_panel(), hint_panel(), help_panel()]
+        if o.get("name") == "UI":
+            o["components"] = [c for c in o["components"] if c.get("type") != "InLevelUI"] + [in_level_ui()]
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(frame, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    with open(os.path.join(os.path.dirname(HERE), "animations", "in_level.json"), "w", encoding="utf-8") as f:
+        json.dump({"controllers": controllers()}, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
