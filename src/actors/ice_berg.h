@@ -2,6 +2,7 @@
 // when a player runs into it in its direction, and stops bullets.
 #pragma once
 
+#include "actors/ice_block.h"
 #include "movement/vec2i.h"
 #include "platform/animation.h"
 #include "platform/media.h"
@@ -13,7 +14,7 @@ namespace zubo {
 
 class IceBerg : public Component {
 public:
-    enum class Direction { left = 0, right = 1, up = 2, down = 3 };
+    using Direction = actors::IceDirection;
 
     Direction direction = Direction::left;  // content
     Ref<ParticleEffect> particle;           // content

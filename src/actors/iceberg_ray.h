@@ -2,6 +2,7 @@
 // direction, and stops bullets.
 #pragma once
 
+#include "actors/ice_block.h"
 #include "platform/animation.h"
 #include "platform/media.h"
 #include "platform/object.h"
@@ -12,7 +13,7 @@ namespace zubo {
 
 class IcebergRay : public Component {
 public:
-    enum class Direction { left = 0, right = 1, up = 2, down = 3 };
+    using Direction = actors::IceDirection;
 
     Direction direction = Direction::left;  // content
     Ref<ParticleEffect> particle;           // content
