@@ -11,17 +11,21 @@ namespace zubo::actors {
 namespace {
 const char* statusFor(IceDirection d) {
     switch (d) {
-        case IceDirection::left: return "goingLeft";
-        case IceDirection::right: return "goingRight";
-        case IceDirection::up: return "goingUp";
-        case IceDirection::down: return "goingDown";
+        case IceDirection::left:
+            return "goingLeft";
+        case IceDirection::right:
+            return "goingRight";
+        case IceDirection::up:
+            return "goingUp";
+        case IceDirection::down:
+            return "goingDown";
     }
     return "";
 }
 }  // namespace
 
-void answerIceContact(Component& ice, Collider& other, IceDirection direction, const Ref<ParticleEffect>& particle,
-                      const std::function<void()>& breakIce) {
+void answerIceContact(Component& ice, Collider& other, IceDirection direction,
+                      const Ref<ParticleEffect>& particle, const std::function<void()>& breakIce) {
     SceneObject& o = other.object();
     if (o.compareTag("Player")) {
         if (auto* mover = o.get<movement::AnimationController>()) {

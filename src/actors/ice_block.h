@@ -16,8 +16,8 @@ enum class IceDirection { left = 0, right = 1, up = 2, down = 3 };
 
 // A "Player" moving in the block's direction breaks it (through `breakIce`);
 // a "bullet" is stopped there with the particle effect.
-void answerIceContact(Component& ice, Collider& other, IceDirection direction, const Ref<ParticleEffect>& particle,
-                      const std::function<void()>& breakIce);
+void answerIceContact(Component& ice, Collider& other, IceDirection direction,
+                      const Ref<ParticleEffect>& particle, const std::function<void()>& breakIce);
 
 // The break's show: the particle, "Ice Ex", the sound when it is on, and the
 // block (the parent, else the ice itself) gone half a second later.
