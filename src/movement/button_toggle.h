@@ -27,11 +27,8 @@ public:
     void onTriggerEnter(Collider& other) override;
 
 private:
-    bool placeOf(size_t i, Vec2i& cell);
-
     Ref<AudioPlayer> sound;
-    std::vector<doors::PendingClose> pending_;
-    bool reportedShortPlaces_ = false;
+    doors::GridDoorSet doors_;
 };
 
 }  // namespace zubo

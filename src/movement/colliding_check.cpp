@@ -1,24 +1,21 @@
 #include "movement/colliding_check.h"
 
+#include "movement/characters.h"
 #include "platform/registry.h"
 
 namespace zubo {
 
-namespace {
-bool isCharacter(const Collider& c) { return c.object().compareTag("Player") || c.object().compareTag("guys"); }
-}  // namespace
-
 void CollidingCheck::onTriggerEnter(Collider& other) {
-    if (isCharacter(other)) isColliding = true;
+    if (isCharacter(other.object())) isColliding = true;
 }
 
 void CollidingCheck::onTriggerStay(Collider& other) {
-    if (isCharacter(other)) isColliding = true;
+    if (isCharacter(other.object())) isColliding = true;
 }
 
 // Cleared even if another character is still inside: its next stay sets it again.
 void CollidingCheck::onTriggerExit(Collider& other) {
-    if (isCharacter(other)) isColliding = false;
+    if (isCharacter(other.object())) isColliding = false;
 }
 
 }  // namespace zubo

@@ -14,16 +14,20 @@ bool isOpen(const SceneObject& door) { return door.compareTag("open"); }
 
 void playDoor(SceneObject& door, const std::string& state) {
     // Looked up on every flip: the door may have been rebuilt since.
-    if (AnimationPlayer* a = door.get<AnimationPlayer>()) a->Play(state);
-    else door.engine().services().log().error("door \"" + door.name() + "\" has no animation player");
+    if (AnimationPlayer* a = door.get<AnimationPlayer>())
+        a->Play(state);
+    else
+        door.engine().services().log().error("door \"" + door.name() + "\" has no animation player");
 }
 
 void makeRayBlocking(SceneObject& door) { door.setLayer(kBlockingLayer); }
 void makeRayPassable(SceneObject& door) { door.setLayer(kPassableLayer); }
 
 void makeGridBlocking(SceneObject& door, Vec2i cell, std::vector<PendingClose>& pending) {
-    if (Grid::GridManager::IsCharacterOn(cell)) pending.push_back({&door, cell});
-    else Grid::GridManager::Fill(cell);
+    if (Grid::GridManager::IsCharacterOn(cell))
+        pending.push_back({&door, cell});
+    else
+        Grid::GridManager::Fill(cell);
 }
 
 void makeGridPassable(Vec2i cell) {
@@ -35,12 +39,81 @@ void settlePending(std::vector<PendingClose>& pending) {
     if (pending.empty()) return;
     pending.erase(std::remove_if(pending.begin(), pending.end(),
                                  [](const PendingClose& p) {
-                                     if (!p.door || !isClosed(*p.door)) return true;  // opened again meanwhile
+                                     if (!p.door || !isClosed(*p.door))
+                                         return true;  // opened again meanwhile
                                      if (Grid::GridManager::IsCharacterOn(p.cell)) return false;
                                      Grid::GridManager::Fill(p.cell);
                                      return true;
                                  }),
                   pending.end());
+}
+
+void settleRayDoors(const std::vector<Ref<SceneObject>>& doors) {
+    for (auto& door : doors) {
+        if (!door) continue;
+        if (isClosed(*door))
+            makeRayBlocking(*door);
+        else if (isOpen(*door))
+            makeRayPassable(*door);
+    }
+}
+
+void flipRayDoors(const std::vector<Ref<SceneObject>>& doors) {
+    for (auto& door : doors) {
+        if (!door) continue;
+        if (isClosed(*door)) {
+            playDoor(*door, "DoorOpen");
+            door->setTag("open");
+            makeRayPassable(*door);
+        } else if (isOpen(*door)) {
+            playDoor(*door, "DoorClose");
+            door->setTag("close");
+            makeRayBlocking(*door);
+        }
+    }
+}
+
+bool GridDoorSet::placeOf(const Component& owner, const std::vector<Vec2i>& cells, size_t i, Vec2i& cell) {
+    if (i < cells.size()) {
+        cell = cells[i];
+        return true;
+    }
+    if (!reportedShortPlaces_)
+        owner.engine().services().log().error(owner.typeName() + " on \"" + owner.object().name() +
+                                              "\": no ButtonPlace for door " + std::to_string(i));
+    reportedShortPlaces_ = true;
+    return false;
+}
+
+void GridDoorSet::settle(const Component& owner, const std::vector<Ref<SceneObject>>& doors,
+                         const std::vector<Vec2i>& cells) {
+    for (size_t i = 0; i < doors.size(); ++i) {
+        SceneObject* door = doors[i].get();
+        Vec2i cell;
+        if (!door || !placeOf(owner, cells, i, cell)) continue;
+        if (isClosed(*door))
+            makeGridBlocking(*door, cell, pending_);
+        else if (isOpen(*door))
+            makeGridPassable(cell);
+    }
+}
+
+void GridDoorSet::flip(const Component& owner, const std::vector<Ref<SceneObject>>& doors,
+                       const std::vector<Vec2i>& cells) {
+    for (size_t i = 0; i < doors.size(); ++i) {
+        SceneObject* door = doors[i].get();
+        Vec2i cell;
+        if (!door || !placeOf(owner, cells, i, cell)) continue;
+        if (isClosed(*door)) {
+            playDoor(*door, "DoorOpen");
+            door->setTag("open");
+            makeGridPassable(cell);
+        } else if (isOpen(*door)) {
+            playDoor(*door, "DoorClose");
+            door->setTag("close");
+            makeGridBlocking(*door, cell, pending_);
+        }
+    }
 }
 
 }  // namespace zubo::doors

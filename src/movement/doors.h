@@ -38,4 +38,28 @@ void makeGridPassable(Vec2i cell);
 // Fills the cells of closes still due whose cells have come free.
 void settlePending(std::vector<PendingClose>& pending);
 
+// What ray buttons and switches do with their doors: at start each layer is
+// brought in line with its tag; a flip turns every "close" door "open" and
+// every "open" one "close", with its animation. Empty entries are skipped.
+void settleRayDoors(const std::vector<Ref<SceneObject>>& doors);
+void flipRayDoors(const std::vector<Ref<SceneObject>>& doors);
+
+// The same for grid buttons and switches, whose door i has its cell at
+// `cells[i]`. A door without a cell is skipped, reported once per owner.
+class GridDoorSet {
+public:
+    void settle(const Component& owner, const std::vector<Ref<SceneObject>>& doors,
+                const std::vector<Vec2i>& cells);
+    void flip(const Component& owner, const std::vector<Ref<SceneObject>>& doors,
+              const std::vector<Vec2i>& cells);
+    // Each frame: closes waiting for a character to leave.
+    void update() { settlePending(pending_); }
+
+private:
+    bool placeOf(const Component& owner, const std::vector<Vec2i>& cells, size_t i, Vec2i& cell);
+
+    std::vector<PendingClose> pending_;
+    bool reportedShortPlaces_ = false;
+};
+
 }  // namespace zubo::doors

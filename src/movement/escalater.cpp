@@ -1,15 +1,12 @@
 #include "movement/escalater.h"
 
+#include "movement/characters.h"
 #include "movement/sound_on.h"
 #include "platform/engine.h"
 #include "platform/media.h"
 #include "platform/registry.h"
 
 namespace zubo {
-
-namespace {
-bool isCharacter(const SceneObject& o) { return o.compareTag("Player") || o.compareTag("guys"); }
-}  // namespace
 
 void Escalater::start() { anim = object().getInParent<AnimationPlayer>(); }
 
@@ -89,7 +86,5 @@ void Escalater::Move() {
 
 using zubo::Escalater;
 
-ZUBO_COMPONENT(Escalater,
-               reg.field("direction", &Escalater::direction);
-               reg.field("Delay", &Escalater::Delay);
-               reg.op("Move", &Escalater::Move))
+ZUBO_COMPONENT(Escalater, reg.field("direction", &Escalater::direction);
+               reg.field("Delay", &Escalater::Delay); reg.op("Move", &Escalater::Move))

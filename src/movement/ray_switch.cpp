@@ -3,7 +3,6 @@
 #include "movement/doors.h"
 #include "movement/lever.h"
 #include "movement/sound_on.h"
-#include "platform/engine.h"
 #include "platform/registry.h"
 
 namespace zubo {
@@ -11,11 +10,7 @@ namespace zubo {
 void RaySwitch::start() {
     anim = get<AnimationPlayer>();
     sound = get<AudioPlayer>();
-    for (auto& door : Block) {
-        if (!door) continue;
-        if (doors::isClosed(*door)) doors::makeRayBlocking(*door);
-        else if (doors::isOpen(*door)) doors::makeRayPassable(*door);
-    }
+    doors::settleRayDoors(Block);
 }
 
 // Only "Player" works a switch; "guys" pass over it.
@@ -26,18 +21,7 @@ void RaySwitch::onTriggerEnter(Collider& other) {
 }
 
 void RaySwitch::SwitchToggler() {
-    for (auto& door : Block) {
-        if (!door) continue;
-        if (doors::isOpen(*door)) {
-            doors::playDoor(*door, "DoorClose");
-            door->setTag("close");
-            doors::makeRayBlocking(*door);
-        } else if (doors::isClosed(*door)) {
-            doors::playDoor(*door, "DoorOpen");
-            door->setTag("open");
-            doors::makeRayPassable(*door);
-        }
-    }
+    doors::flipRayDoors(Block);
     if (soundOn() && sound) sound->Play();
 }
 
@@ -45,6 +29,5 @@ void RaySwitch::SwitchToggler() {
 
 using zubo::RaySwitch;
 
-ZUBO_COMPONENT(RaySwitch,
-               reg.field("Block", &RaySwitch::Block);
+ZUBO_COMPONENT(RaySwitch, reg.field("Block", &RaySwitch::Block);
                reg.op("SwitchToggler", &RaySwitch::SwitchToggler))
