@@ -12,34 +12,18 @@
 #include "movement/ray_powered_move.h"
 #include "platform/animation.h"
 #include "platform/media.h"
+#include "ray_level_test.h"
 #include "ray_scene.h"
 
 using namespace zubo;
 using namespace zubo::testing;
 
-namespace zubo {
-inline void PrintTo(Vec3 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
-}  // namespace zubo
-
 namespace {
 
 using Dir = RaycastManager::Direction;
 
-class RayTest : public ::testing::Test {
+class RayTest : public RayLevelTest {
 protected:
-    Harness h;
-    RaycastManager* director = nullptr;
-
-    // A director and whatever `build` adds; the level is the row y = 0 unless said.
-    void level(const std::function<void(Engine&)>& build) {
-        h.scene([&](Engine& e) {
-            director = &e.create("Director").add<RaycastManager>();
-            build(e);
-        });
-        h.frame();
-    }
-    Vec3 pos(const std::string& name) { return h.object(name).transform().position(); }
-    RayPoweredMove& mover(const std::string& name) { return *h.object(name).get<RayPoweredMove>(); }
     void settle() { h.seconds(1.0); }
     void swipe(Vec2 delta) {
         h.swipe({500, 900}, Vec2{500, 900} + delta);

@@ -11,31 +11,16 @@
 #include "movement/ray_button.h"
 #include "movement/ray_switch.h"
 #include "platform/media.h"
+#include "ray_level_test.h"
 #include "ray_scene.h"
 
 using namespace zubo;
 using namespace zubo::testing;
 
-namespace zubo {
-inline void PrintTo(Vec3 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
-}  // namespace zubo
-
 namespace {
 
-class ZoneTest : public ::testing::Test {
+class ZoneTest : public RayLevelTest {
 protected:
-    Harness h;
-    RaycastManager* director = nullptr;
-
-    void level(const std::function<void(Engine&)>& build) {
-        h.scene([&](Engine& e) {
-            director = &e.create("Director").add<RaycastManager>();
-            build(e);
-        });
-        h.frame();
-    }
-    Vec3 pos(const std::string& name) { return h.object(name).transform().position(); }
-    RayPoweredMove& mover(const std::string& name) { return *h.object(name).get<RayPoweredMove>(); }
     void key(Key k) {
         h.tapKey(k);
         h.seconds(1.0);
