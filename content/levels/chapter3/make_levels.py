@@ -1,0 +1,458 @@
+#!/usr/bin/env python3
+"""Chapter 3 (Halloween): its pieces (prefabs/chapter3.json, animations/chapter3.json)
+and its level files from the maps below. The solver does not know these pieces,
+so each level keeps the swipes that win it in the game itself ("solution");
+the chapter's end-to-end test plays them. After changing a map, play it:
+zubo --headless --scene N --script s.txt --dump out.json, and store the swipes.
+Symbols: # wall, . floor, B/P/N characters, G goal, 2/3 goals of two and three
+characters, c coin, x spikes, > < ^ v escalators, i inverter, b button and D its
+doors, s switch and S its doors (O: a switch door that starts open), r/l/u/d ice
+broken by a move right/left/up/down, g a gun firing down, e a block that eats
+bullets, w a walking bug (its round in "walk": the places it visits)."""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.dirname(os.path.dirname(HERE))
+
+PUMPKIN = "#f77f00"
+NIGHT = "#3d2c5e"
+
+
+def poly(points, color, order, outline=None, width=0.0):
+    s = {"type": "Sprite", "shape": "Polygon", "points": points, "color": color, "sortingOrder": order}
+    if outline:
+        s["outlineColor"] = outline
+        s["outlineWidth"] = width
+    return s
+
+
+def box(size, color, order, outline=None, width=0.0, radius=0.15, shape="RoundedRectangle"):
+    s = {"type": "Sprite", "shape": shape, "size": list(size), "color": color, "sortingOrder": order}
+    if shape == "RoundedRectangle":
+        s["cornerRadius"] = radius
+    if outline:
+        s["outlineColor"] = outline
+        s["outlineWidth"] = width
+    return s
+
+
+DIRS = {"left": 0, "right": 1, "up": 2, "down": 3}  # the pieces' own order
+ARROW = {"right": [[-0.3, 0.22], [0.05, 0.22], [0.05, 0.36], [0.36, 0], [0.05, -0.36], [0.05, -0.22], [-0.3, -0.22]]}
+
+
+def turned(points, d):
+    rot = {"right": lambda x, y: (x, y), "left": lambda x, y: (-x, y), "up": lambda x, y: (-y, x),
+           "down": lambda x, y: (y, -x)}[d]
+    return [[round(v, 3) for v in rot(x, y)] for x, y in points]
+
+
+def escalator(d):
+    return {"role": "escalator", "name": "Escalator", "tag": "escalator", "layer": 8, "components": [
+        box((0.92, 0.92), "#ffd6a5", 1, PUMPKIN, 0.05, 0.2),
+        poly(turned(ARROW["right"], d), PUMPKIN, 2),
+        {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
+        {"type": "Escalater", "direction": DIRS[d], "Delay": 0.1},
+        {"type": "AnimationPlayer", "controller": "Escalator"},
+        {"type": "AudioPlayer", "clip": "button", "volume": 0.4}]}
+
+
+def ice(d):
+    # The block stops movers; its wider touch area feels a mover arriving.
+    return {"role": "ice " + d, "name": "Ice", "layer": 10, "components": [
+        box((0.94, 0.94), "#caf0f8", 2, "#48cae4", 0.06, 0.12),
+        poly([[-0.25, 0.3], [0.05, -0.05], [-0.1, -0.3]], "#ffffff", 3),
+        {"type": "BoxCollider", "size": [1, 1]},
+        {"type": "AnimationPlayer", "controller": "Ice"}],
+        "children": [
+            {"name": "Touch", "layer": 2, "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [1.3, 1.3]},
+                {"type": "IcebergRay", "direction": DIRS[d], "particle": "@../Shards"},
+                {"type": "AudioPlayer", "clip": "coin", "volume": 0.5}]},
+            {"name": "Shards", "components": [
+                {"type": "ParticleEffect", "color": "#caf0f8", "count": 16, "lifetime": 0.6, "speed": 2.5}]}]}
+
+
+def prefabs():
+    p = {
+        "Inverter": {"role": "inverter", "name": "Inverter", "layer": 2, "components": [
+            box((0.8, 0.8), "#e0aaff", 1, "#7b2cbf", 0.06, 0.5),
+            poly([[-0.25, 0.1], [0.0, 0.32], [0.25, 0.1]], "#7b2cbf", 2),
+            poly([[-0.25, -0.1], [0.0, -0.32], [0.25, -0.1]], "#7b2cbf", 2),
+            {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
+            {"type": "InverseMovement", "inverserHUD": "@/Inverted/Sign"},
+            {"type": "AnimationPlayer", "controller": "Inverter"},
+            {"type": "AudioPlayer", "clip": "button"}]},
+        # Its two looks, up and pressed, are its first two children.
+        "Button": {"role": "button", "name": "Button", "layer": 2, "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
+            {"type": "RayButton"},
+            {"type": "AudioPlayer", "clip": "button"}], "children": [
+                {"name": "Up", "components": [box((0.6, 0.6), "#e63946", 2, "#6a040f", 0.06, shape="Circle")]},
+                {"name": "Pressed", "active": False, "components": [
+                    box((0.6, 0.6), "#9d0208", 2, "#370617", 0.06, shape="Circle")]}]},
+        "Switch": {"role": "switch", "name": "Switch", "layer": 2, "components": [
+            box((0.7, 0.3), "#6c757d", 2, "#343a40", 0.05, 0.4),
+            {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
+            {"type": "RaySwitch"},
+            {"type": "AnimationPlayer", "controller": "Switch"},
+            {"type": "AudioPlayer", "clip": "button"}], "children": [
+                {"name": "Handle", "components": [
+                    poly([[-0.05, 0.0], [0.05, 0.0], [0.05, 0.4], [-0.05, 0.4]], "#ffb703", 3, "#fb8500", 0.03)]}]},
+        "Door": {"role": "door", "name": "Door", "tag": "close", "layer": 10, "components": [
+            box((0.96, 0.96), "#9d0208", 1, "#370617", 0.06, 0.1),
+            {"type": "BoxCollider", "size": [1, 1]},
+            {"type": "AnimationPlayer", "controller": "Door"}]},
+        "SwitchDoor": {"role": "door", "name": "Gate", "tag": "close", "layer": 10, "components": [
+            box((0.96, 0.96), "#495057", 1, "#212529", 0.06, 0.1),
+            {"type": "BoxCollider", "size": [1, 1]},
+            {"type": "AnimationPlayer", "controller": "Door"}]},
+        "OpenGate": {"role": "open door", "name": "Gate", "tag": "open", "layer": 0, "components": [
+            box((0.96, 0.96), [73, 80, 87, 60], 1, "#212529", 0.06, 0.1),
+            {"type": "BoxCollider", "size": [1, 1]},
+            {"type": "AnimationPlayer", "controller": "Door"}]},
+        "Gun": {"role": "gun", "name": "Gun", "layer": 10, "components": [
+            box((0.9, 0.9), "#343a40", 2, "#000000", 0.05, 0.2),
+            box((0.3, 0.4), "#212529", 3, radius=0.1),
+            {"type": "BoxCollider", "size": [1, 1]},
+            {"type": "GunScript", "RepeatTime": 1.2, "BulletSpeed": 300, "Bullet": "@./Bullet", "SpawnPoint": "@./Muzzle"}],
+            "children": [
+                {"name": "Muzzle", "position": [0, -0.7]},
+                {"name": "Bullet", "tag": "bullet", "active": False, "components": [
+                    box((0.26, 0.26), "#ffba08", 6, "#dc2f02", 0.04, shape="Circle"),
+                    {"type": "CircleCollider", "isTrigger": True, "radius": 0.13},
+                    {"type": "Body", "gravityScale": 0},
+                    {"type": "BulletScript", "rotateSpeed": 360, "particleGameobject": "@/Impact", "lifeTime": 6}]}]},
+        "Eater": {"role": "wall", "name": "Empty Block", "layer": 10, "components": [
+            box((0.94, 0.94), "#5a189a", 1, "#240046", 0.06, 0.12),
+            {"type": "BoxCollider", "size": [1, 1]}],
+            "children": [{"name": "Mouth", "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 1.1]},
+                {"type": "EmptyBlock"}]}]},
+        "Bug": {"role": "walker", "name": "Lady Bug", "components": [
+            box((0.62, 0.62), "#d00000", 4, "#370617", 0.05, shape="Circle"),
+            box((0.06, 0.6), "#370617", 5, radius=0.3),
+            box((0.3, 0.2), "#370617", 5, radius=0.5),
+            {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
+            {"type": "LadyBugScript", "speed": 2},
+            {"type": "DeathScript", "particleGameobject": "@/Impact"}]},
+        "Place": {"role": "place", "name": "Place", "components": []},
+    }
+    for d in ("right", "left", "up", "down"):
+        p["Escalator " + d.capitalize()] = escalator(d)
+        p["Ice " + d.capitalize()] = ice(d)
+    return {"prefabs": p}
+
+
+def controllers():
+    def one(name, states):
+        return {"name": name, "layers": [{"defaultState": "Idle", "states": [{"name": "Idle", "length": 0}] + states}]}
+    return {"controllers": [
+        one("Door", [
+            {"name": "DoorOpen", "length": 0.2, "tracks": [{"path": "", "property": "Alpha", "keys": [[0, 1], [0.2, 0.25]]}]},
+            {"name": "DoorClose", "length": 0.2, "tracks": [{"path": "", "property": "Alpha", "keys": [[0, 0.25], [0.2, 1]]}]}]),
+        one("Switch", [{"name": n, "length": 0.2, "tracks": [
+            {"path": "Handle", "property": "Rotation", "keys": [[0, 0], [0.2, a]]}]}
+            for n, a in (("SwitchLeft", 35), ("SwitchRight", -35), ("SwitchIdle", 0))]),
+        one("Inverter", [{"name": "inverserAnim", "length": 0.4, "tracks": [
+            {"path": "", "property": "Rotation", "keys": [[0, 0], [0.4, 180]]}]}]),
+        one("InverserHUD", [{"name": "Inverser On", "length": 0.3, "tracks": [
+            {"path": "", "property": p, "keys": [[0, 0], [0.2, 1.15], [0.3, 1]]} for p in ("ScaleX", "ScaleY")]}]),
+        one("HalloweenBoss", [{"name": "FirstDamageBoss", "length": 0.6, "tracks": [
+            {"path": "Body", "property": "Rotation", "keys": [[0, 0], [0.1, 12], [0.2, -12], [0.3, 8], [0.4, -8], [0.6, 0]]},
+            {"path": "Body", "property": "ColorG", "keys": [[0, 0.5], [0.15, 0.15], [0.6, 0.5]]}]}]),
+        one("Escalator", [{"name": "Escalator", "length": 0.3, "tracks": [
+            {"path": "", "property": p, "keys": [[0, 1], [0.1, 1.12], [0.3, 1]]} for p in ("ScaleX", "ScaleY")]}]),
+        one("Ice", [{"name": "Ice Ex", "length": 0.5, "tracks": [
+            {"path": "", "property": "Alpha", "keys": [[0, 1], [0.5, 0]]},
+            {"path": "", "property": "ScaleX", "keys": [[0, 1], [0.5, 1.3]]},
+            {"path": "", "property": "ScaleY", "keys": [[0, 1], [0.5, 1.3]]}]}]),
+    ]}
+
+
+LEGEND = {"#": "Wall", "B": "Blue", "P": "Pink", "N": "Green", "G": "Goal", "2": "Goal2", "3": "Goal3", "c": "Coin",
+          "x": "Spike", ">": "Escalator Right", "<": "Escalator Left", "^": "Escalator Up", "v": "Escalator Down",
+          "i": "Inverter", "b": "Button", "D": "Door", "s": "Switch", "S": "SwitchDoor", "O": "OpenGate",
+          "r": "Ice Right", "l": "Ice Left", "u": "Ice Up", "d": "Ice Down", "g": "Gun", "e": "Eater", "w": "Bug"}
+ON_FLOOR = set("BPN23Gcx><^vibsSOrludw")
+
+# (about in English, about in Persian, solution, map[, walk])
+# walk: the bug's round, as (x, y) places with y = 0 the bottom row.
+LEVELS = [
+    ("Escalators carry you on.", "پله برقی شما را جلو می برد.", ["right"], [
+        "########",
+        "#B..v..#",
+        "#......#",
+        "#...G..#",
+        "########",
+    ]),
+    ("One escalator leads to the next.", "هر پله برقی به بعدی می رسد.", ["right", "left"], [
+        "#########",
+        "#B..>..v#",
+        "##......#",
+        "#G......#",
+        "#########",
+    ]),
+    ("Ride past the spikes.", "از کنار خارها رد شوید.", ["right"], [
+        "#########",
+        "#B...v..#",
+        "#.......#",
+        "#x...>.G#",
+        "#.......#",
+        "#########",
+    ]),
+    ("Two friends, one ride.", "دو دوست، یک مسیر.", ["right", "down"], [
+        "#########",
+        "#B...<..#",
+        "#....P..#",
+        "#.......#",
+        "#2.^...2#",
+        "#########",
+    ]),
+    ("The purple tile turns every swipe around.", "کاشی بنفش همه حرکت ها را برعکس می کند.", ["right", "up", "right"], [
+        "########",
+        "#B.i...#",
+        "######.#",
+        "#G.....#",
+        "########",
+    ]),
+    ("Backwards, round the spikes.", "برعکس، دور خارها.", ["right", "up", "right"], [
+        "#########",
+        "#B.i....#",
+        "#######.#",
+        "#x......#",
+        "#.#####.#",
+        "#G......#",
+        "#########",
+    ]),
+    ("A button opens the red doors.", "دکمه درهای قرمز را باز می کند.", ["right", "left", "down", "right", "down"], [
+        "########",
+        "#B....b#",
+        "#.######",
+        "#.....D#",
+        "######G#",
+        "########",
+    ]),
+    ("A lever opens the grey gates.", "اهرم دروازه های خاکستری را باز می کند.", ["right", "left", "down", "right"], [
+        "#########",
+        "#B.....s#",
+        "#.#######",
+        "#...S..G#",
+        "#########",
+    ]),
+    ("Ice breaks when you run into it the right way.", "یخ وقتی از سمت درست به آن بخورید می شکند.", ["right", "right"], [
+        "########",
+        "#B..r.G#",
+        "########",
+    ]),
+    ("Not every way breaks the ice.", "هر طرفی یخ را نمی شکند.", ["right", "down", "left", "left"], [
+        "#########",
+        "#B......#",
+        "#.#####.#",
+        "#.#G.l..#",
+        "#.#######",
+        "#.......#",
+        "#########",
+    ]),
+    ("Press the button, then go round.", "دکمه را بزنید، بعد دور بزنید.", ["right", "down", "left"], [
+        "#########",
+        "#B..b...#",
+        "#.#####.#",
+        "#.#G.D..#",
+        "#.#######",
+        "#.......#",
+        "#########",
+    ]),
+    ("Mind the cannon's line.", "مراقب مسیر توپ باشید.", ["right", "down", "left"], [
+        "#####g###",
+        "#B......#",
+        "#######.#",
+        "#G......#",
+        "#####e###",
+    ]),
+    ("A bug walks its round. Do not meet it.", "یک کفشدوزک راه می رود. به آن نخورید.", ["right", "down"], [
+        "#########",
+        "#B......#",
+        "#.#####.#",
+        "#w#...#.#",
+        "#.#...#.#",
+        "#......G#",
+        "#########",
+    ], [(1, 3), (1, 1), (4, 1), (1, 1)]),
+    ("Ride to the button.", "با پله برقی به دکمه برسید.", ["right", "left"], [
+        "#########",
+        "#B.....v#",
+        "#.#####.#",
+        "#.#G.D.b#",
+        "#.#######",
+        "#.......#",
+        "#########",
+    ]),
+    ("Backwards on the escalators.", "برعکس روی پله برقی ها.", ["right", "right"], [
+        "#########",
+        "#B.i...v#",
+        "#######.#",
+        "#G..<...#",
+        "#########",
+    ]),
+    ("Switch, break, go.", "اهرم، شکستن، رفتن.", ["right", "down", "left", "left"], [
+        "##########",
+        "#B.....s.#",
+        "#.######.#",
+        "#.#GS.l..#",
+        "#.########",
+        "#........#",
+        "##########",
+    ]),
+    ("Three on the escalators.", "سه نفر روی پله برقی ها.", ["right", "right", "up", "down", "left"], [
+        "#########",
+        "#B...v..#",
+        "#P......#",
+        "#N.>...3#",
+        "#3.....3#",
+        "#########",
+    ]),
+    ("The ice keeps the cannon off.", "یخ جلوی توپ را می گیرد.", ["right", "down"], [
+        "####g####",
+        "#...d...#",
+        "#B...#..#",
+        "####.####",
+        "#...G...#",
+        "#########",
+    ]),
+    ("Two friends, a button and a bug.", "دو دوست، یک دکمه و یک کفشدوزک.", ["right", "down", "left"], [
+        "#########",
+        "#B....b.#",
+        "#P#####.#",
+        "#.#2.D..#",
+        "#.#######",
+        "#2.w....#",
+        "#########",
+    ], [(3, 1), (6, 1)]),
+    ("Everything at once.", "همه با هم.", ["down", "up", "right", "right", "right"], [
+        "##########",
+        "#B..i...v#",
+        "#s######.#",
+        "##G.S.l..#",
+        "##########",
+    ]),
+    ("The pumpkin king: step on both of his switches!", "پادشاه کدو: روی هر دو کلیدش بروید!", ["right", "down", "right", "up", "right"], [
+        "###########",
+        "#B.......h#",
+        "#########.#",
+        "#...###..i#",
+        "#.x.#K#...#",
+        "#...###...#",
+        "##........#",
+        "#h.x.....##",
+        "###########",
+    ], None, True),
+]
+
+
+def boss(switches, at):
+    """The Halloween boss over the walled middle, with its two switches as its
+    children (they find it above them); beaten, it plays the ending video."""
+    x, y = at
+    eye = [[-0.28, 0.0], [0.0, 0.3], [0.28, 0.0]]
+    body = {"name": "Body", "position": [x, y + 0.2], "components": [
+        box((2.6, 2.2), PUMPKIN, 20, "#9c4a00", 0.08, shape="Circle")], "children": [
+        {"name": "Stem", "position": [0, 1.15], "components": [box((0.35, 0.5), "#2d6a4f", 19, radius=0.3)]},
+        {"name": "Eye L", "position": [-0.5, 0.25], "components": [poly(eye, "#ffd60a", 21, "#3d2c5e", 0.05)]},
+        {"name": "Eye R", "position": [0.5, 0.25], "components": [poly(eye, "#ffd60a", 21, "#3d2c5e", 0.05)]},
+        {"name": "Mouth", "position": [0, -0.45], "components": [poly(
+            [[-0.8, 0.1], [-0.5, -0.1], [-0.3, 0.05], [0, -0.2], [0.3, 0.05], [0.5, -0.1], [0.8, 0.1], [0, -0.5]],
+            "#3d2c5e", 21)]}]}
+    kids = [body, {"name": "Burst", "position": [x, y], "components": [
+        {"type": "ParticleEffect", "color": "#ffd60a", "count": 40, "lifetime": 1, "speed": 4}]}]
+    for i, (sx, sy) in enumerate(switches):
+        kids.append({"name": "Boss Switch %d" % (i + 1), "position": [sx, sy], "layer": 2, "components": [
+            box((0.7, 0.7), "#ffd60a", 3, "#9c4a00", 0.06, shape="Circle"),
+            poly([[0, 0.28], [0.24, -0.16], [-0.24, -0.16]], "#9c4a00", 4),
+            {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
+            {"type": "HalloweenBossSwitches"}]})
+    manager = {"name": "Halloween Boss", "position": [0, 0], "components": [
+        {"type": "HalloweenBossManager", "ps": "@./Burst", "clip": "@/Ending", "clipPanel": "@/Ending"},
+        {"type": "AnimationPlayer", "controller": "HalloweenBoss"}], "children": kids}
+    # The ending: the video panel is its own player, so it runs once shown.
+    ending = {"name": "Ending", "prefab": "Canvas", "active": False, "components": [
+        {"type": "VideoPlayer", "clip": "Zubo", "length": 5}]}
+    return [manager, ending]
+
+
+def level(n, about, about_fa, solution, rows, walk=None, has_boss=False):
+    switches, king = [], None
+    for r, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            if ch == "h":
+                switches.append((x, len(rows) - 1 - r))
+            if ch == "K":
+                king = (x, len(rows) - 1 - r)
+    rows = [r.replace("h", ".").replace("K", "#") for r in rows]
+    used = set("".join(rows))
+    legend = {}
+    for ch in sorted(used):
+        if ch in " .":
+            continue
+        name = LEGEND[ch]
+        legend[ch] = [name, "Floor"] if ch in ON_FLOOR else name
+    legend["f"] = "Floor"
+    rows = [r.replace(".", "f") for r in rows]
+    links = []
+    if "b" in used:
+        legend["b"] = {"place": ["Button", "Floor"], "link": "RayButton.Block"}
+        links.append({"from": "b", "to": ["D"]})
+    if "s" in used:
+        legend["s"] = {"place": ["Switch", "Floor"], "link": "RaySwitch.Block"}
+        links.append({"from": "s", "to": [c for c in "SO" if c in used]})
+    extras = []
+    if "i" in used:
+        # Shown by the inverter once the swipes are turned around.
+        extras.append({"name": "Inverted", "prefab": "Canvas", "children": [
+            {"name": "Sign", "position": [540, 1500], "scale": [0, 0],
+             "components": [{"type": "AnimationPlayer", "controller": "InverserHUD"},
+                            box((640, 90), "#e0aaff", 45, "#7b2cbf", 5, 0.5)],
+             "children": [
+                 {"name": "Sign En", "prefab": "Label", "tag": "english", "components": [
+                     {"type": "TextLabel", "text": "Swipes are reversed!", "fontSize": 44, "color": "#3c096c",
+                      "sortingOrder": 46}]},
+                 {"name": "Sign Fa", "prefab": "Label", "tag": "persian", "components": [
+                     {"type": "TextLabel", "text": "حرکت ها برعکس است!", "fontSize": 46, "color": "#3c096c",
+                      "sortingOrder": 46, "rightToLeft": True}]}]}]})
+    if walk:
+        places = [{"name": "Bug Place %d" % i, "prefab": "Place", "position": [x, y]} for i, (x, y) in enumerate(walk)]
+        extras += places
+    time = 40 + 6 * len(solution)
+    doc = {"about": about, "model": "ray", "par": len(solution), "solution": solution,
+           "numbers": {"time": time, "threeStars": time - 15, "twoStars": (time - 15) // 2, "oneStar": 1},
+           "map": rows, "legend": legend}
+    if links:
+        doc["links"] = links
+    if walk:
+        doc["legend"]["w"] = {"prefab": "Bug", "components": [
+            {"type": "LadyBugScript", "Places": ["@/Bug Place %d" % i for i in range(len(walk))],
+             "stopTime": [0.3] * len(walk)}]}
+        doc["legend"]["w"] = [doc["legend"]["w"], "Floor"]
+    if has_boss:
+        extras += boss(switches, king)
+        doc["about"] += " The chapter ends with the Halloween boss."
+    doc["extras"] = extras + [{"name": "Level Note", "prefab": "Canvas", "children": [
+        {"name": "Note En", "prefab": "Label", "tag": "english", "position": [540, 1580],
+         "components": [{"type": "TextLabel", "text": about, "fontSize": 44, "color": "#1d3557"}]},
+        {"name": "Note Fa", "prefab": "Label", "tag": "persian", "position": [540, 1580],
+         "components": [{"type": "TextLabel", "text": about_fa, "fontSize": 46, "color": "#1d3557",
+                         "rightToLeft": True}]}]}]
+    return doc
+
+
+def write(path, doc, compact=False):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=None if compact else 1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write(os.path.join(CONTENT, "prefabs", "chapter3.json"), prefabs())
+    write(os.path.join(CONTENT, "animations", "chapter3.json"), controllers())
+    for i, entry in enumerate(LEVELS):
+        write(os.path.join(HERE, "level%02d.json" % (i + 1)), level(i + 1, *entry))
