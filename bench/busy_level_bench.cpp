@@ -3,9 +3,6 @@
 // flight, and a camera shake. Target: under 60 microseconds per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "actors/bullet_script.h"
@@ -13,25 +10,11 @@
 #include "actors/gun_script.h"
 #include "actors/lady_bug_script.h"
 #include "actors/spider_script.h"
+#include "allocation_count.h"
 #include "harness.h"
 #include "level/coin_script.h"
 #include "movement/ray_scene.h"  // tests/movement: walls and ray characters
 #include "platform/media.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// GCC cannot see that these replace the global pair and warns on the free().
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -57,7 +40,8 @@ struct BusyLevel {
                 m.speed = 20;
             }
             for (int i = 0; i < kCoins; ++i) {
-                auto& c = tile(e, "Coin " + std::to_string(i), {float(i % 10 + 1), float(6 + i / 10)}, 0, true);
+                auto& c =
+                    tile(e, "Coin " + std::to_string(i), {float(i % 10 + 1), float(6 + i / 10)}, 0, true);
                 c.add<AudioPlayer>().clip = "coin";
                 c.add<ParticleEffect>();
                 c.add<coinScript>();
@@ -122,13 +106,7 @@ struct BusyLevel {
 
 void BM_BusyLevelFrame(benchmark::State& state) {
     BusyLevel level;
-    long before = g_allocations.load();
-    long frames = 0;
-    for (auto _ : state) {
-        level.frame();
-        ++frames;
-    }
-    state.counters["allocations_per_frame"] = double(g_allocations.load() - before) / double(frames);
+    timeFrames(state, [&] { level.frame(); });
     state.counters["bullets"] = double(level.h.engine().findAllWithTag("bullet").size());
 }
 

@@ -1,26 +1,8 @@
 // Engine frame cost, and proof that a steady frame allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_count.h"
 #include "harness.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// GCC cannot see that these replace the global pair and warns on the free().
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,13 +25,7 @@ void runFrames(benchmark::State& state, int objects) {
         for (int i = 0; i < objects; ++i) e.create("Object").add<Spinner>();
     });
     h.frames(10);  // past start-up
-    long before = g_allocations.load();
-    long frames = 0;
-    for (auto _ : state) {
-        h.frame();
-        ++frames;
-    }
-    state.counters["allocations_per_frame"] = double(g_allocations.load() - before) / double(frames);
+    timeFrames(state, [&] { h.frame(); });
 }
 
 void BM_FrameEmpty(benchmark::State& state) { runFrames(state, 0); }

@@ -4,26 +4,12 @@
 // moved, and a 20-unit ray cast that collects every hit.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "harness.h"
 
 using namespace zubo;
-
-// Counts heap allocations, to show that a step and a ray cast make none once
-// the world has settled.
-static long g_allocations = 0;
-// g++ pairs the replaced new with free() and warns; they are a matched pair here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
