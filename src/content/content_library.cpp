@@ -91,8 +91,42 @@ int ContentLibrary::indexOf(const std::string& s) const {
 Json ContentLibrary::frameFor(const LevelDoc& level, std::string& file) const {
     file = level.frame.empty() ? "levels/frame_" + level.model + ".json" : level.frame;
     auto it = frames_.find(file);
-    if (it == frames_.end()) it = frames_.emplace(file, readJsonFile(root_, file)).first;
+    if (it == frames_.end()) it = frames_.emplace(file, composeFrame(file, 0)).first;
     return it->second;
+}
+
+// A frame may take another as its base, leave out some of the base's objects
+// by name and add its own; so a model's frame keeps up with the common one.
+Json ContentLibrary::composeFrame(const std::string& file, int depth) const {
+    Json doc = readJsonFile(root_, file);
+    Origin at{file, ""};
+    auto base = doc.find("base");
+    if (base == doc.end()) return doc;
+    expectKeys(doc, at, {"base", "without", "objects", "about"}, "a level frame {\"base\", \"without\", \"objects\"}");
+    if (!base->is_string()) fail(at.at("base"), "expected the file of the frame this one builds on");
+    if (depth > 4) fail(at.at("base"), "frames build on one another too deeply (a loop?)");
+    Json composed = composeFrame(base->get<std::string>(), depth + 1);
+    std::vector<std::string> without;
+    if (auto w = doc.find("without"); w != doc.end()) {
+        if (!w->is_array()) fail(at.at("without"), "expected a list of object names");
+        for (size_t i = 0; i < w->size(); ++i) {
+            if (!(*w)[i].is_string()) fail(at.at("without").at(i), "expected an object name");
+            without.push_back((*w)[i].get<std::string>());
+        }
+    }
+    Json objects = Json::array();
+    if (auto o = composed.find("objects"); o != composed.end() && o->is_array())
+        for (auto& obj : *o) {
+            auto n = obj.find("name");
+            bool drop = n != obj.end() && n->is_string() &&
+                        std::find(without.begin(), without.end(), n->get<std::string>()) != without.end();
+            if (!drop) objects.push_back(obj);
+        }
+    if (auto o = doc.find("objects"); o != doc.end()) {
+        if (!o->is_array()) fail(at.at("objects"), "expected a list of objects");
+        for (auto& obj : *o) objects.push_back(obj);
+    }
+    return Json{{"objects", objects}};
 }
 
 LevelDoc ContentLibrary::readLevelAt(int index) const {

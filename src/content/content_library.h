@@ -51,6 +51,7 @@ public:
 
 private:
     Json frameFor(const LevelDoc& level, std::string& file) const;
+    Json composeFrame(const std::string& file, int depth) const;
     std::string root_;
     std::vector<SceneListEntry> list_;
     PrefabLibrary prefabs_;

@@ -101,11 +101,16 @@ LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary
         } else if (v.is_array()) {
             for (size_t i = 0; i < v.size(); ++i) readLegendUse(v[i], at.at(i), prefabs, e);
         } else if (v.is_object() && (v.contains("link") || v.contains("group") || v.contains("place"))) {
-            expectKeys(v, at, {"place", "link", "group"}, "a legend entry {place, link, group}");
+            expectKeys(v, at, {"place", "link", "cells", "group"}, "a legend entry {place, link, cells, group}");
             if (auto l = v.find("link"); l != v.end()) {
                 if (!l->is_string() || l->get<std::string>().find('.') == std::string::npos)
                     fail(at.at("link"), "expected \"Component.field\"");
                 e.link = l->get<std::string>();
+            }
+            if (auto l = v.find("cells"); l != v.end()) {
+                if (!l->is_string() || l->get<std::string>().find('.') == std::string::npos)
+                    fail(at.at("cells"), "expected \"Component.field\"");
+                e.cells = l->get<std::string>();
             }
             if (auto g = v.find("group"); g != v.end()) {
                 if (!g->is_boolean()) fail(at.at("group"), "expected true or false");
@@ -136,7 +141,7 @@ LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary
         for (size_t i = 0; i < lk->size(); ++i) {
             const Json& j = (*lk)[i];
             Origin at = root.at("links").at(i);
-            expectKeys(j, at, {"from", "to", "field"}, "a link {from, to, field}");
+            expectKeys(j, at, {"from", "to", "field", "cells"}, "a link {from, to, field, cells}");
             LevelLink link;
             link.where = at;
             auto sym = [&](const Json& s, const Origin& o) {
@@ -154,11 +159,16 @@ LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary
                 for (size_t k = 0; k < t->size(); ++k) link.to.push_back(sym((*t)[k], at.at("to").at(k)));
             else
                 link.to.push_back(sym(*t, at.at("to")));
+            if (auto fl = j.find("cells"); fl != j.end()) {
+                if (!fl->is_string()) fail(at.at("cells"), "expected \"Component.field\"");
+                link.cells = fl->get<std::string>();
+            }
             if (auto fl = j.find("field"); fl != j.end()) {
                 if (!fl->is_string()) fail(at.at("field"), "expected \"Component.field\"");
                 link.field = fl->get<std::string>();
             }
             if (link.field.empty()) link.field = L.legend[link.from].link;
+            if (link.cells.empty()) link.cells = L.legend[link.from].cells;
             if (link.field.empty())
                 fail(at, "symbol '" + symbolText(link.from) + "' has no \"link\" field in the legend and the link names none");
             L.links.push_back(std::move(link));
@@ -244,6 +254,7 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
     Json group = Json::array();
     Json goals = Json::array(), coins = Json::array();  // for the goal check and the coin list
     std::map<char, std::vector<std::string>> namesBySymbol;
+    std::map<char, std::vector<std::pair<int, int>>> cellsBySymbol;
     for (int row = 0; row < L.height; ++row)
         for (int x = 0; x < int(L.map[size_t(row)].size()); ++x) {
             int y = L.height - 1 - row;
@@ -261,6 +272,7 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
                 if (u < it->second.roles.size() && it->second.roles[u] == "goal") goals.push_back("@/" + o.name);
                 if (u < it->second.roles.size() && it->second.roles[u] == "coin") coins.push_back("@/" + o.name);
                 namesBySymbol[c].push_back(o.name);
+                cellsBySymbol[c].push_back({x, y});
                 placed.push_back({std::move(o), c});
             }
         }
@@ -289,6 +301,26 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
             list.insert(list.end(), targets.begin(), targets.end());
             f->value = list;
             f->where = link.where;
+            if (!link.cells.empty()) {
+                // The grid cell of every linked object, by the same index as the objects.
+                auto cdot = link.cells.find('.');
+                ComponentSpec* cc = p.spec.component(link.cells.substr(0, cdot));
+                if (!cc) fail(link.where, "no object of symbol '" + std::string(1, link.from) + "' has a " +
+                                              link.cells.substr(0, cdot) + " component");
+                std::string cfield = link.cells.substr(cdot + 1);
+                FieldSpec* cf = cc->field(cfield);
+                if (!cf) {
+                    cc->fields.push_back({cfield, Value::List{}, link.where});
+                    cf = &cc->fields.back();
+                }
+                Value::List cellList;
+                if (auto* old = cf->value.as<Value::List>()) cellList = *old;
+                for (char t : link.to)
+                    for (auto& xy : cellsBySymbol[t])
+                        cellList.emplace_back(Value::List{Value(double(xy.first)), Value(double(xy.second))});
+                cf->value = cellList;
+                cf->where = link.where;
+            }
         }
         if (!any)
             fail(link.where, "no object of symbol '" + std::string(1, link.from) + "' has a " + type + " component");
@@ -339,6 +371,22 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
         floor.push_back(r);
     }
     vars["floorRows"] = floor;
+    // A grid player's cells: walls are not floor to the grid, so a slide stops
+    // in front of them as it does at a hole.
+    Json gridRows = Json::array();
+    for (const auto& row : L.map) {
+        std::string r;
+        for (char c : row) {
+            auto it = L.legend.find(c);
+            bool open = c != ' ';
+            if (it != L.legend.end())
+                for (auto& role : it->second.roles)
+                    open = open && role != "hole" && role != "outside" && role != "wall";
+            r += open ? '#' : '.';
+        }
+        gridRows.push_back(r);
+    }
+    vars["gridRows"] = gridRows;
 
     if (!frame.is_null()) {
         Origin fo{frameFile, ""};

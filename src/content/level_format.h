@@ -19,6 +19,7 @@ struct LegendEntry {
     std::vector<Json> uses;  // object nodes placed in the cell, in order
     std::vector<std::string> roles;  // one per use ("wall", "player", "goal"...), for the solver
     std::string link;        // "Component.field" that links from this symbol fill
+    std::string cells;       // "Component.field" that takes the linked objects' cells, by the same index
     bool group = false;      // its objects join the moving group ($group)
     Origin where;
 };
@@ -27,6 +28,7 @@ struct LevelLink {
     char from = ' ';
     std::vector<char> to;
     std::string field;  // overrides the legend's "link"
+    std::string cells;  // overrides the legend's "cells"
     Origin where;
 };
 
@@ -60,7 +62,8 @@ struct LevelPlace {
 // the level's numbers and these: $width $height $centerX $centerY
 // $cameraSize $buildIndex $nextIndex $chapter $levelNumber $chapterMenu
 // $group (references to the moving group) $floorRows (the map's floor as tile
-// rows) $sceneName $par $hint (the stored solution as arrows, or empty).
+// rows) $gridRows (the cells a grid player may enter: floor that is not wall)
+// $sceneName $par $hint (the stored solution as arrows, or empty).
 SceneSpec expandLevel(const LevelDoc& level, const Json& frame, const std::string& frameFile,
                       const PrefabLibrary& prefabs, const LevelPlace& place);
 

@@ -1,6 +1,7 @@
 // The content checker behind `zubo --check`: every scene of the scene list
-// read, validated and built in a headless engine, and every ray level proven
-// solvable in the par its file states.
+// read, validated and built in a headless engine, every level the solver
+// models proven solvable in the par its file states, and every level's stored
+// solution played in the real engine to a win.
 #pragma once
 
 #include <string>
@@ -13,7 +14,12 @@ namespace zubo::tools {
 struct CheckOptions {
     bool build = true;   // also build each scene headless and report its error lines
     bool solve = true;
+    bool play = true;    // play each stored solution headless
 };
+
+// Plays `swipes` on scene `index` in a fresh headless engine. Empty when the
+// level is won (the next level opened); otherwise what happened.
+std::string playToWin(const content::ContentLibrary& lib, int index, const std::vector<std::string>& swipes);
 
 // One line per problem: "file: /json/path: what was wrong".
 std::vector<std::string> checkContent(const content::ContentLibrary& lib, const CheckOptions& options = {});

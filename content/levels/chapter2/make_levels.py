@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Chapter 2's grid levels (build indices 22-42) and the grid prefabs they use
+(prefabs/grid.json), from the maps below. On the grid a character slides until
+the floor ends: at a wall, a hole (a blank in the map), a closed door, an ice
+block or a friend; a friend right in front keeps it where it is.
+
+Symbols: # wall, . floor, blank hole, B/P/N characters, G goal (one
+character), 2 and 3 goals, c coin, x spikes, D/E closed doors and d/e open
+ones, a/b buttons (a flips D and d, b flips E and e), s/t switches (the same
+doors), > < ^ v ice blocks that break when slid into that way.
+
+`zubo --check` proves each level and prints the fewest swipes and a shortest
+line; `solutions.json` keeps them (par and the line the checker plays in the
+game). After changing a map run this, then `zubo --check`, and copy what it
+reports into solutions.json (or run this with --update CHECK_OUTPUT)."""
+import copy
+import json
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.dirname(os.path.dirname(HERE))
+SPEED = 6  # cells per second: a one-cell glide lasts ten frames, long glides never skip a trigger
+
+# The maps are in maps.json (found by find_maps.py, then kept); a level that
+# brings something new says so in both languages.
+HINTS = {
+    "level22": ("On this floor you slide until it ends.", "روی این زمین تا انتهای آن سر می‌خوری."),
+    "level23": ("Holes in the floor stop you too.", "چاله‌های زمین هم تو را نگه می‌دارند."),
+    "level25": ("Coins are worth the detour.", "سکه‌ها ارزش دور زدن را دارند."),
+    "level26": ("Two friends slide together; one right behind the other waits.",
+                "دو دوست با هم سر می‌خورند؛ آن‌که درست پشت دیگری است می‌ماند."),
+    "level28": ("A button opens the door for good.", "دکمه در را برای همیشه باز می‌کند."),
+    "level29": ("A switch flips its doors every time you cross it.",
+                "کلید هر بار که از رویش رد شوی درها را برمی‌گرداند."),
+    "level30": ("Ice breaks when you slide into it the way its arrow points.",
+                "یخ وقتی در جهت پیکانش به آن بخوری می‌شکند."),
+    "level32": ("Mind the spikes.", "مراقب خارها باش."),
+    "level33": ("Three friends, three goals.", "سه دوست، سه هدف."),
+    "level42": ("The chapter's last test.", "آخرین آزمون این فصل."),
+}
+
+
+def load_maps():
+    with open(os.path.join(HERE, "maps.json"), encoding="utf-8") as f:
+        maps = json.load(f)
+    return [(name, maps[name]) for name in sorted(maps)]
+
+
+LEGEND = {"#": "Wall", "B": "GridBlue", "P": "GridPink", "N": "GridGreen", "G": "Goal", "2": "Goal2", "3": "Goal3",
+          "c": "Coin", "x": "Spike", "D": "GridDoor", "E": "GridDoor", "d": "GridDoorOpen", "e": "GridDoorOpen",
+          ">": "IceRight", "<": "IceLeft", "^": "IceUp", "v": "IceDown"}
+TRIGGERS = {"a": ("GridButton", "ButtonToggle", "Dd"), "b": ("GridButton", "ButtonToggle", "Ee"),
+            "s": ("GridSwitch", "SwitchToggle", "Dd"), "t": ("GridSwitch", "SwitchToggle", "Ee")}
+
+
+def grid_prefabs():
+    """The grid characters take the ray characters' looks; the rest is drawn here."""
+    with open(os.path.join(CONTENT, "prefabs", "game.json"), encoding="utf-8") as f:
+        game = json.load(f)["prefabs"]
+    out = {}
+    for colour in ("Blue", "Pink", "Green"):
+        p = copy.deepcopy(game[colour])
+        # Every grid character answers to the grid's player name, which the
+        # result pop-up and the in-level menu use to freeze and free them.
+        p["name"] = "Blue(GridManager)"
+        p["components"] = [c for c in p["components"] if c["type"] != "RayPoweredMove"]
+        p["components"].insert(2, {"type": "MoveableCell", "grid": "@/Grid Manager", "moveSpeed": SPEED,
+                                   "constantSpeed": True})
+        out["Grid" + colour] = p
+    door = {"role": "door", "name": "Door", "tag": "close", "components": [
+        {"type": "Sprite", "shape": "RoundedRectangle", "size": [0.9, 0.9], "cornerRadius": 0.12, "color": "#bc6c25",
+         "outlineColor": "#6f1d1b", "outlineWidth": 0.06, "sortingOrder": 3},
+        {"type": "AnimationPlayer", "controller": "GridDoor"}],
+        "children": [{"name": "Bars", "components": [
+            {"type": "Sprite", "shape": "Rectangle", "size": [0.1, 0.7], "color": "#6f1d1b", "sortingOrder": 4}],
+            "children": [
+                {"name": "Left", "position": [-0.22, 0], "components": [
+                    {"type": "Sprite", "shape": "Rectangle", "size": [0.1, 0.7], "color": "#6f1d1b", "sortingOrder": 4}]},
+                {"name": "Right", "position": [0.22, 0], "components": [
+                    {"type": "Sprite", "shape": "Rectangle", "size": [0.1, 0.7], "color": "#6f1d1b", "sortingOrder": 4}]}]}]}
+    out["GridDoor"] = door
+    opened = copy.deepcopy(door)
+    opened["role"] = "open door"
+    opened["tag"] = "open"
+    opened["scale"] = [1, 0.35]
+    opened["components"][0]["color"] = [0.737, 0.424, 0.145, 0.25]
+    opened["children"][0]["active"] = False
+    out["GridDoorOpen"] = opened
+    out["GridButton"] = {"role": "button", "name": "Button", "components": [
+        {"type": "BoxCollider", "isTrigger": true_(), "size": [0.3, 0.3]},
+        {"type": "ButtonToggle"},
+        {"type": "AudioPlayer", "clip": "button"}],
+        "children": [
+            {"name": "Up", "components": [{"type": "Sprite", "shape": "Circle", "size": [0.5, 0.5], "color": "#ef476f",
+                                           "outlineColor": "#8d0801", "outlineWidth": 0.05, "sortingOrder": 2}]},
+            {"name": "Down", "active": False, "components": [
+                {"type": "Sprite", "shape": "Circle", "size": [0.5, 0.5], "color": "#8d99ae", "outlineColor": "#4a4e69",
+                 "outlineWidth": 0.05, "sortingOrder": 2}]}]}
+    out["GridSwitch"] = {"role": "switch", "name": "Switch", "components": [
+        {"type": "BoxCollider", "isTrigger": true_(), "size": [0.3, 0.3]},
+        {"type": "SwitchToggle"},
+        {"type": "AnimationPlayer", "controller": "GridSwitch"},
+        {"type": "AudioPlayer", "clip": "button"},
+        {"type": "Sprite", "shape": "RoundedRectangle", "size": [0.6, 0.3], "cornerRadius": 0.4, "color": "#577590",
+         "sortingOrder": 2}],
+        "children": [{"name": "Lever", "components": [
+            {"type": "Sprite", "shape": "Polygon", "points": [[-0.05, 0], [0.05, 0], [0.05, 0.4], [-0.05, 0.4]],
+             "color": "#f9c74f", "outlineColor": "#f3722c", "outlineWidth": 0.03, "sortingOrder": 3}],
+            "children": [{"name": "Knob", "position": [0, 0.42], "components": [
+                {"type": "Sprite", "shape": "Circle", "size": [0.18, 0.18], "color": "#f94144", "sortingOrder": 4}]}]}]}
+    for way, name in (("right", "IceRight"), ("left", "IceLeft"), ("up", "IceUp"), ("down", "IceDown")):
+        # The trigger reaches into the cell the block is hit from, and not
+        # into the cells beside it, so only a slide up to it breaks it.
+        size = [1.8, 0.6] if way in ("right", "left") else [0.6, 1.8]
+        arrow = {"right": [[-0.15, -0.18], [0.2, 0], [-0.15, 0.18]], "left": [[0.15, -0.18], [-0.2, 0], [0.15, 0.18]],
+                 "up": [[-0.18, -0.15], [0, 0.2], [0.18, -0.15]], "down": [[-0.18, 0.15], [0, -0.2], [0.18, 0.15]]}[way]
+        out[name] = {"role": "ice " + way, "name": "Ice", "components": [
+            {"type": "Sprite", "shape": "RoundedRectangle", "size": [0.9, 0.9], "cornerRadius": 0.2, "color": "#caf0f8",
+             "outlineColor": "#48cae4", "outlineWidth": 0.06, "sortingOrder": 3},
+            {"type": "AnimationPlayer", "controller": "GridIce"},
+            {"type": "AudioPlayer", "clip": "coin", "volume": 0.5}],
+            "children": [{"name": "Block", "components": [
+                {"type": "BoxCollider", "isTrigger": true_(), "size": size},
+                {"type": "ParticleEffect", "color": "#90e0ef", "count": 18, "lifetime": 0.6, "speed": 3},
+                {"type": "IceBerg", "direction": ["left", "right", "up", "down"].index(way), "particle": "@."},
+                {"type": "Sprite", "shape": "Polygon", "points": arrow, "color": "#0096c7", "sortingOrder": 4}]}]}
+    return out
+
+
+def true_():
+    return True
+
+
+def hint(en, fa):
+    return {"name": "Hint", "prefab": "Canvas", "children": [
+        {"name": "Hint", "prefab": "Label", "tag": "english", "position": [540, 1560],
+         "components": [{"type": "TextLabel", "text": en, "fontSize": 44, "color": "#1d3557", "size": [980, 150]}]},
+        {"name": "Hint Fa", "prefab": "Label", "tag": "persian", "position": [540, 1560],
+         "components": [{"type": "TextLabel", "text": fa, "fontSize": 44, "color": "#1d3557", "size": [980, 150],
+                         "rightToLeft": True}]}]}
+
+
+def write_all(solutions):
+    for name, rows in load_maps():
+        index = int(name[5:])
+        i = index - 22
+        en, fa = HINTS.get(name, (None, None))
+        used = {ch for row in rows for ch in row}
+        legend = {}
+        for k, v in LEGEND.items():
+            if k in used:
+                legend[k] = v if k == "#" else [v, "Floor"]
+        links = []
+        for k, (prefab, comp, doors) in TRIGGERS.items():
+            if k in used:
+                legend[k] = {"place": [prefab, "Floor"], "link": comp + ".Block", "cells": comp + ".ButtonPlace"}
+                to = [d for d in doors if d in used]
+                links.append({"from": k, "to": to})
+        rows = [row.replace(".", "f") for row in rows]
+        legend["f"] = "Floor"
+        n = i + 1
+        t = 60 + 5 * (n // 4)
+        doc = {"about": en or "Chapter 2, level %d." % n, "model": "grid"}
+        sol = solutions.get(name)
+        if sol:
+            doc["par"] = sol["par"]
+            doc["solution"] = sol["solution"].split()
+        doc.update({"numbers": {"time": t, "threeStars": t - 20, "twoStars": t - 40, "oneStar": 1},
+                    "map": rows, "legend": legend})
+        if links:
+            doc["links"] = links
+        if en:
+            doc["extras"] = [hint(en, fa)]
+        with open(os.path.join(HERE, name + ".json"), "w", encoding="utf-8") as f:
+            json.dump(doc, f, ensure_ascii=False, indent=1)
+            f.write("\n")
+
+
+def update_from_check(text, solutions):
+    """Takes the par and line `zubo --check` reports for chapter 2's levels."""
+    for m in re.finditer(r"chapter2/(level\d+)\.json: /par: .*?fewest swipes are (\d+) \(([a-z ]+)\)", text):
+        solutions[m.group(1)] = {"par": int(m.group(2)), "solution": m.group(3)}
+    for m in re.finditer(r"chapter2/(level\d+)\.json: /par: missing; the solver finds (\d+) \(([a-z ]+)\)", text):
+        solutions[m.group(1)] = {"par": int(m.group(2)), "solution": m.group(3)}
+
+
+if __name__ == "__main__":
+    path = os.path.join(HERE, "solutions.json")
+    solutions = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            solutions = json.load(f)
+    if len(sys.argv) == 3 and sys.argv[1] == "--update":
+        with open(sys.argv[2], encoding="utf-8") as f:
+            update_from_check(f.read(), solutions)
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(dict(sorted(solutions.items())), f, indent=1)
+            f.write("\n")
+    with open(os.path.join(CONTENT, "prefabs", "grid.json"), "w", encoding="utf-8") as f:
+        json.dump({"prefabs": grid_prefabs()}, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    write_all(solutions)

@@ -1,0 +1,76 @@
+// The real content, headless: every level of chapter 2 is won from the
+// solution its file keeps, writing the next level's lock and the level's
+// stars, and the solver agrees with each par.
+#include <gtest/gtest.h>
+
+#include "app/headless_run.h"
+#include "content/content_library.h"
+#include "core/saved_keys.h"
+#include "hosts/headless/headless_host.h"
+#include "tools/level_solver.h"
+
+using namespace zubo;
+
+namespace {
+
+content::ContentLibrary& library() {
+    static content::ContentLibrary lib = [] {
+        content::ContentLibrary l(std::string(ZUBO_SOURCE_DIR) + "/content");
+        l.load();
+        return l;
+    }();
+    return lib;
+}
+
+std::string scriptOf(const std::vector<std::string>& swipes, size_t count) {
+    std::string script;
+    // A slide across a whole level takes up to a second and a half.
+    for (size_t i = 0; i < count && i < swipes.size(); ++i) script += "swipe " + swipes[i] + "\nrealwait 1.5\n";
+    return script;
+}
+
+}  // namespace
+
+TEST(Chapter2, EveryGridLevelIsWonFromItsSolution) {
+    auto& lib = library();
+    int played = 0;
+    for (int index = 22; index <= 42; ++index) {
+        const auto& entry = lib.scenes()[size_t(index)];
+        ASSERT_NE(entry.file.find("chapter2/"), std::string::npos) << index;
+        content::LevelDoc level = lib.readLevelAt(index);
+        EXPECT_EQ(level.model, "grid") << entry.file;
+        ASSERT_FALSE(level.solution.empty()) << entry.file;
+        tools::Solution sol = tools::solve(tools::modelOf(level));
+        ASSERT_TRUE(sol.solved) << entry.file << ": " << sol.why;
+        EXPECT_EQ(int(sol.swipes.size()), level.par) << entry.file;
+        EXPECT_EQ(int(level.solution.size()), level.par) << entry.file;
+
+        HeadlessHost host;
+        host.engine().setSceneList(lib.sceneEntries());
+        ASSERT_TRUE(host.engine().loadSceneNow(index)) << entry.file;
+        host.frames(5);
+        ASSERT_EQ(app::runScript(host, scriptOf(level.solution, level.solution.size()), entry.file), "");
+        host.run(2);
+        EXPECT_EQ(host.store().getInt(keys::levelOpen(index + 1)), 1) << entry.file << " was not won";
+        EXPECT_GE(host.store().getInt(keys::levelStars(index)), 1) << entry.file;
+        EXPECT_FLOAT_EQ(host.engine().time().timeScale, 0) << "the result pop-up freezes the game";
+        for (auto& line : host.log().lines())
+            EXPECT_NE(line.level, LogLevel::Error) << entry.file << ": " << line.text;
+        ++played;
+    }
+    EXPECT_EQ(played, 21);
+}
+
+TEST(Chapter2, ALevelOneSwipeShortOfItsSolutionIsNotWon) {
+    auto& lib = library();
+    for (int index : {28, 30}) {  // a button level and an ice level
+        content::LevelDoc level = lib.readLevelAt(index);
+        HeadlessHost host;
+        host.engine().setSceneList(lib.sceneEntries());
+        ASSERT_TRUE(host.engine().loadSceneNow(index));
+        host.frames(5);
+        ASSERT_EQ(app::runScript(host, scriptOf(level.solution, level.solution.size() - 1), "short"), "");
+        host.run(2);
+        EXPECT_EQ(host.store().getInt(keys::levelOpen(index + 1)), 0) << level.file;
+    }
+}
