@@ -32,9 +32,13 @@ std::string playToWin(const content::ContentLibrary& lib, int index, const std::
     Engine& e = host.engine();
     PointerButtons pointer;
     const Vec2 centre{float(e.screen().width) / 2, float(e.screen().height) / 2};
-    const std::string won = keys::levelOpen(index + 1);
+    // Won: the next level opened or the level's stars written. A chapter's last
+    // scene may instead lead on to another scene (its ending) after the last swipe.
+    auto won = [&] {
+        return host.store().getInt(keys::levelOpen(index + 1)) == 1 || host.store().getInt(keys::levelStars(index)) >= 1;
+    };
     for (size_t n = 0; n < swipes.size(); ++n) {
-        if (host.store().getInt(won) == 1) break;
+        if (won()) return {};
         Vec2 d;
         if (swipes[n] == "right") d = {300, 0};
         else if (swipes[n] == "left") d = {-300, 0};
@@ -46,15 +50,18 @@ std::string playToWin(const content::ContentLibrary& lib, int index, const std::
         host.frame();
         pointer.release(e, centre + d);
         host.frame();
-        // Half a second settles a ray swipe; a long grid glide takes longer.
-        host.run(0.5);
+        // A second settles a ray swipe, an escalator's push and a breaking ice
+        // block; a long grid glide may take longer.
+        host.run(1);
         for (int guard = 0; guard < 600 && anyGridPlayerMoving(e); ++guard) host.frame();
-        if (e.activeSceneIndex() != index)
+        if (e.activeSceneIndex() != index && !won()) {
+            if (n + 1 == swipes.size()) return {};
             return "the level ended after swipe " + std::to_string(n + 1) + " of " + std::to_string(swipes.size()) +
                    " without a win";
+        }
     }
-    host.run(2);
-    if (host.store().getInt(won) != 1) {
+    for (int guard = 0; guard < 600 && !won() && e.activeSceneIndex() == index; ++guard) host.frame();
+    if (!won() && e.activeSceneIndex() == index) {
         std::string last;
         for (auto& line : host.log().lines())
             if (line.level == LogLevel::Error) last = "; the log says: " + line.text;
