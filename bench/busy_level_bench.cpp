@@ -40,8 +40,7 @@ struct BusyLevel {
                 m.speed = 20;
             }
             for (int i = 0; i < kCoins; ++i) {
-                auto& c =
-                    tile(e, "Coin " + std::to_string(i), {float(i % 10 + 1), float(6 + i / 10)}, 0, true);
+                auto& c = tile(e, "Coin " + std::to_string(i), {float(i % 10 + 1), float(6 + i / 10)}, 0, true);
                 c.add<AudioPlayer>().clip = "coin";
                 c.add<ParticleEffect>();
                 c.add<coinScript>();

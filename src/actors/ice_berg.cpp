@@ -33,5 +33,7 @@ void IceBerg::IcebergAction() {
 }  // namespace zubo
 
 using zubo::IceBerg;
-ZUBO_COMPONENT(IceBerg, reg.field("direction", &IceBerg::direction);
-               reg.field("particle", &IceBerg::particle); reg.op("IcebergAction", &IceBerg::IcebergAction))
+ZUBO_COMPONENT(IceBerg,
+               reg.field("direction", &IceBerg::direction);
+               reg.field("particle", &IceBerg::particle);
+               reg.op("IcebergAction", &IceBerg::IcebergAction))

@@ -20,6 +20,7 @@ void IcebergRay::IcebergAction() { actors::showIceBreak(*this, particle, IceEx, 
 }  // namespace zubo
 
 using zubo::IcebergRay;
-ZUBO_COMPONENT(IcebergRay, reg.field("direction", &IcebergRay::direction);
+ZUBO_COMPONENT(IcebergRay,
+               reg.field("direction", &IcebergRay::direction);
                reg.field("particle", &IcebergRay::particle);
                reg.op("IcebergAction", &IcebergRay::IcebergAction))

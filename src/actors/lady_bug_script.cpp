@@ -31,5 +31,7 @@ Routine LadyBugScript::MoveLadyBug() {
 }  // namespace zubo
 
 using zubo::LadyBugScript;
-ZUBO_COMPONENT(LadyBugScript, reg.field("Places", &LadyBugScript::Places);
-               reg.field("stopTime", &LadyBugScript::stopTime); reg.field("speed", &LadyBugScript::speed))
+ZUBO_COMPONENT(LadyBugScript,
+               reg.field("Places", &LadyBugScript::Places);
+               reg.field("stopTime", &LadyBugScript::stopTime);
+               reg.field("speed", &LadyBugScript::speed))

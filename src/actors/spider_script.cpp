@@ -26,5 +26,7 @@ Routine SpiderScript::MoveLadyBug() { return actors::walkPlaces(*this, Places, s
 }  // namespace zubo
 
 using zubo::SpiderScript;
-ZUBO_COMPONENT(SpiderScript, reg.field("Places", &SpiderScript::Places);
-               reg.field("stopTime", &SpiderScript::stopTime); reg.field("speed", &SpiderScript::speed))
+ZUBO_COMPONENT(SpiderScript,
+               reg.field("Places", &SpiderScript::Places);
+               reg.field("stopTime", &SpiderScript::stopTime);
+               reg.field("speed", &SpiderScript::speed))

@@ -32,6 +32,7 @@ void ButtonToggle::ButtonToggler() {
 
 using zubo::ButtonToggle;
 
-ZUBO_COMPONENT(ButtonToggle, reg.field("Block", &ButtonToggle::Block);
+ZUBO_COMPONENT(ButtonToggle,
+               reg.field("Block", &ButtonToggle::Block);
                reg.field("ButtonPlace", &ButtonToggle::ButtonPlace);
                reg.op("ButtonToggler", &ButtonToggle::ButtonToggler))

@@ -14,20 +14,16 @@ bool isOpen(const SceneObject& door) { return door.compareTag("open"); }
 
 void playDoor(SceneObject& door, const std::string& state) {
     // Looked up on every flip: the door may have been rebuilt since.
-    if (AnimationPlayer* a = door.get<AnimationPlayer>())
-        a->Play(state);
-    else
-        door.engine().services().log().error("door \"" + door.name() + "\" has no animation player");
+    if (AnimationPlayer* a = door.get<AnimationPlayer>()) a->Play(state);
+    else door.engine().services().log().error("door \"" + door.name() + "\" has no animation player");
 }
 
 void makeRayBlocking(SceneObject& door) { door.setLayer(kBlockingLayer); }
 void makeRayPassable(SceneObject& door) { door.setLayer(kPassableLayer); }
 
 void makeGridBlocking(SceneObject& door, Vec2i cell, std::vector<PendingClose>& pending) {
-    if (Grid::GridManager::IsCharacterOn(cell))
-        pending.push_back({&door, cell});
-    else
-        Grid::GridManager::Fill(cell);
+    if (Grid::GridManager::IsCharacterOn(cell)) pending.push_back({&door, cell});
+    else Grid::GridManager::Fill(cell);
 }
 
 void makeGridPassable(Vec2i cell) {
@@ -39,8 +35,7 @@ void settlePending(std::vector<PendingClose>& pending) {
     if (pending.empty()) return;
     pending.erase(std::remove_if(pending.begin(), pending.end(),
                                  [](const PendingClose& p) {
-                                     if (!p.door || !isClosed(*p.door))
-                                         return true;  // opened again meanwhile
+                                     if (!p.door || !isClosed(*p.door)) return true;  // opened again meanwhile
                                      if (Grid::GridManager::IsCharacterOn(p.cell)) return false;
                                      Grid::GridManager::Fill(p.cell);
                                      return true;
@@ -51,10 +46,8 @@ void settlePending(std::vector<PendingClose>& pending) {
 void settleRayDoors(const std::vector<Ref<SceneObject>>& doors) {
     for (auto& door : doors) {
         if (!door) continue;
-        if (isClosed(*door))
-            makeRayBlocking(*door);
-        else if (isOpen(*door))
-            makeRayPassable(*door);
+        if (isClosed(*door)) makeRayBlocking(*door);
+        else if (isOpen(*door)) makeRayPassable(*door);
     }
 }
 
@@ -91,10 +84,8 @@ void GridDoorSet::settle(const Component& owner, const std::vector<Ref<SceneObje
         SceneObject* door = doors[i].get();
         Vec2i cell;
         if (!door || !placeOf(owner, cells, i, cell)) continue;
-        if (isClosed(*door))
-            makeGridBlocking(*door, cell, pending_);
-        else if (isOpen(*door))
-            makeGridPassable(cell);
+        if (isClosed(*door)) makeGridBlocking(*door, cell, pending_);
+        else if (isOpen(*door)) makeGridPassable(cell);
     }
 }
 

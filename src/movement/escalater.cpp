@@ -86,5 +86,7 @@ void Escalater::Move() {
 
 using zubo::Escalater;
 
-ZUBO_COMPONENT(Escalater, reg.field("direction", &Escalater::direction);
-               reg.field("Delay", &Escalater::Delay); reg.op("Move", &Escalater::Move))
+ZUBO_COMPONENT(Escalater,
+               reg.field("direction", &Escalater::direction);
+               reg.field("Delay", &Escalater::Delay);
+               reg.op("Move", &Escalater::Move))

@@ -31,5 +31,6 @@ void RayButton::ButtonToggler() {
 
 using zubo::RayButton;
 
-ZUBO_COMPONENT(RayButton, reg.field("Block", &RayButton::Block);
+ZUBO_COMPONENT(RayButton,
+               reg.field("Block", &RayButton::Block);
                reg.op("ButtonToggler", &RayButton::ButtonToggler))

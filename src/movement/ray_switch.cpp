@@ -29,5 +29,6 @@ void RaySwitch::SwitchToggler() {
 
 using zubo::RaySwitch;
 
-ZUBO_COMPONENT(RaySwitch, reg.field("Block", &RaySwitch::Block);
+ZUBO_COMPONENT(RaySwitch,
+               reg.field("Block", &RaySwitch::Block);
                reg.op("SwitchToggler", &RaySwitch::SwitchToggler))

@@ -30,6 +30,7 @@ void SwitchToggle::SwitchToggler() {
 
 using zubo::SwitchToggle;
 
-ZUBO_COMPONENT(SwitchToggle, reg.field("Block", &SwitchToggle::Block);
+ZUBO_COMPONENT(SwitchToggle,
+               reg.field("Block", &SwitchToggle::Block);
                reg.field("ButtonPlace", &SwitchToggle::ButtonPlace);
                reg.op("SwitchToggler", &SwitchToggle::SwitchToggler))
