@@ -1,8 +1,8 @@
 #include "movement/moveable_cell.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "movement/eased_glide.h"
 #include "movement/grid_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -64,7 +64,6 @@ namespace zubo::Grid {
 
 namespace {
 constexpr float kSwipeThreshold = 80;  // screen pixels, strictly more
-constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
 void MoveableCell::start() {
@@ -166,15 +165,12 @@ Routine MoveableCell::MoveCoroutine(Vec2i des) {
     OnStartedMoving.raise();
     const Vec3 startPos = transform().position();
     const Vec3 target(float(des.x), float(des.y), 0);
-    float elapsedTime = 0;
     const float moveTime = GetMoveTime(des);
     if (moveTime > 0) {
-        for (;;) {
-            elapsedTime = std::min(elapsedTime + time().deltaTime * moveSpeed, moveTime);
-            float f = clamp01(1 - std::cos(elapsedTime / moveTime * kPi / 2));
-            transform().setPosition(startPos + (target - startPos) * f);
+        movement::EasedGlide glide{startPos, target, moveTime};
+        for (bool arrived = false; !arrived;) {
+            arrived = glide.step(transform(), time().deltaTime * moveSpeed);
             co_await nextFrame();
-            if (!(elapsedTime < moveTime)) break;
         }
     } else {
         transform().setPosition(target);

@@ -1,8 +1,9 @@
 #include "movement/ray_powered_move.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "movement/characters.h"
+#include "movement/eased_glide.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -12,9 +13,6 @@ namespace zubo {
 namespace {
 
 constexpr int kBlockingLayer = 10;
-constexpr float kPi = 3.14159265358979323846f;
-
-bool isCharacter(const SceneObject& o) { return o.compareTag("Player") || o.compareTag("guys"); }
 
 }  // namespace
 
@@ -120,15 +118,12 @@ Routine RayPoweredMove::MoveCoroutine(Vec2 des) {
     OnStartedMoving.raise();
     const Vec3 startPos = transform().position();
     const Vec3 target(des.x, des.y, 0);
-    float elapsedTime = 0;
     const float moveTime = GetMoveTime(des);
     if (moveTime > 0) {
-        for (;;) {
-            elapsedTime = std::min(elapsedTime + time().deltaTime * speed, moveTime);
-            float f = clamp01(1 - std::cos(elapsedTime / moveTime * kPi / 2));
-            transform().setPosition(startPos + (target - startPos) * f);
+        movement::EasedGlide glide{startPos, target, moveTime};
+        for (bool arrived = false; !arrived;) {
+            arrived = glide.step(transform(), time().deltaTime * speed);
             co_await nextFrame();
-            if (!(elapsedTime < moveTime)) break;
         }
     } else {
         // Already there: the move ends at once.
