@@ -50,7 +50,7 @@ def load_maps():
 
 LEGEND = {"#": "Wall", "B": "GridBlue", "P": "GridPink", "N": "GridGreen", "G": "Goal", "2": "Goal2", "3": "Goal3",
           "c": "Coin", "x": "Spike", "D": "GridDoor", "E": "GridDoor", "d": "GridDoorOpen", "e": "GridDoorOpen",
-          ">": "IceRight", "<": "IceLeft", "^": "IceUp", "v": "IceDown"}
+          "o": "Hole", ">": "IceRight", "<": "IceLeft", "^": "IceUp", "v": "IceDown"}
 TRIGGERS = {"a": ("GridButton", "ButtonToggle", "Dd"), "b": ("GridButton", "ButtonToggle", "Ee"),
             "s": ("GridSwitch", "SwitchToggle", "Dd"), "t": ("GridSwitch", "SwitchToggle", "Ee")}
 
@@ -80,6 +80,9 @@ def grid_prefabs():
                     {"type": "Sprite", "shape": "Rectangle", "size": [0.1, 0.7], "color": "#6f1d1b", "sortingOrder": 4}]},
                 {"name": "Right", "position": [0.22, 0], "components": [
                     {"type": "Sprite", "shape": "Rectangle", "size": [0.1, 0.7], "color": "#6f1d1b", "sortingOrder": 4}]}]}]}
+    out["Hole"] = {"role": "hole", "name": "Hole", "components": [
+        {"type": "Sprite", "shape": "RoundedRectangle", "size": [0.86, 0.86], "cornerRadius": 0.3, "color": "#264653",
+         "outlineColor": "#1b3a4b", "outlineWidth": 0.05, "sortingOrder": -4}]}
     out["GridDoor"] = door
     opened = copy.deepcopy(door)
     opened["role"] = "open door"
@@ -147,11 +150,13 @@ def write_all(solutions):
         index = int(name[5:])
         i = index - 22
         en, fa = HINTS.get(name, (None, None))
+        # A blank in the map is a hole: drawn as a pit, and no floor for the grid.
+        rows = [row.replace(" ", "o") for row in rows]
         used = {ch for row in rows for ch in row}
         legend = {}
         for k, v in LEGEND.items():
             if k in used:
-                legend[k] = v if k == "#" else [v, "Floor"]
+                legend[k] = v if k in "#o" else [v, "Floor"]
         links = []
         for k, (prefab, comp, doors) in TRIGGERS.items():
             if k in used:
