@@ -27,6 +27,17 @@ protected:
     static int count(const AnimationPlayer& a, const std::string& state) {
         return int(std::count(a.played().begin(), a.played().end(), state));
     }
+    // A character with a GuyScript on its own, after its first frame; its animation player.
+    AnimationPlayer& guy() {
+        AnimationPlayer* anim = nullptr;
+        h.scene([&](Engine& e) {
+            auto& guy = e.create("Guy");
+            anim = &animator(guy, {"Idle"});
+            guy.add<GuyScript>();
+        });
+        h.frame();
+        return *anim;
+    }
 };
 
 TEST_F(Creatures, CharacterFacesItsMovementHorizontalFirst) {
@@ -37,13 +48,7 @@ TEST_F(Creatures, CharacterFacesItsMovementHorizontalFirst) {
     const Case cases[] = {{{1, 0}, "r"}, {{-1, 0}, "l"}, {{0, 1}, "u"}, {{0, -1}, "d"},
                           {{1, 1}, "r"}, {{-0.5f, -2}, "l"}, {{0, 0}, ""}};
     for (const auto& c : cases) {
-        AnimationPlayer* anim = nullptr;
-        h.scene([&](Engine& e) {
-            auto& guy = e.create("Guy");
-            anim = &animator(guy, {"Idle"});
-            guy.add<GuyScript>();
-        });
-        h.frame();
+        AnimationPlayer* anim = &guy();
         anim->SetBool("up", true);  // left over from earlier: standing still clears it
         walk(h.object("Guy"), c.step, 1);
         EXPECT_EQ(facing(*anim), c.want) << c.step.x << "," << c.step.y;
@@ -51,13 +56,7 @@ TEST_F(Creatures, CharacterFacesItsMovementHorizontalFirst) {
 }
 
 TEST_F(Creatures, DragTurnsTheCharacterUntilReleased) {
-    AnimationPlayer* anim = nullptr;
-    h.scene([&](Engine& e) {
-        auto& guy = e.create("Guy");
-        anim = &animator(guy, {"Idle"});
-        guy.add<GuyScript>();
-    });
-    h.frame();
+    AnimationPlayer* anim = &guy();
     h.input().pressPointer({500, 500});
     h.frame();
     h.input().movePointer({499, 500});  // one pixel is enough

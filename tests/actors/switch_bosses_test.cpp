@@ -29,7 +29,20 @@ ZUBO_COMPONENT(VolleyProbe)
 
 namespace {
 
-class AmazonBoss : public zubo::testing::ActorScene {
+// Both bosses stand over switches at (3, 0) and (6, 0), with "Blue" waiting at (0, -3).
+class SwitchBossScene : public zubo::testing::ActorScene {
+protected:
+    // "Blue" steps onto switch i and back off again.
+    void press(int i) {
+        SceneObject& blue = h.object("Blue");
+        blue.transform().setPosition({float(3 + 3 * i), 0});
+        h.frame();
+        blue.transform().setPosition({0, -3});
+        h.frame();
+    }
+};
+
+class AmazonBoss : public SwitchBossScene {
 protected:
     void SetUp() override {
         VolleyProbe::times.clear();
@@ -79,13 +92,6 @@ protected:
             boss->angrySpeed = 0.3f;
             box(e, "Blue", {0, -3}, false, "Player").add<Grid::MoveableCell>();
         });
-    }
-    void press(int i) {
-        SceneObject& blue = h.object("Blue");
-        blue.transform().setPosition({float(3 + 3 * i), 0});
-        h.frame();
-        blue.transform().setPosition({0, -3});
-        h.frame();
     }
     int volleysBetween(double from, double to) {
         int n = 0;
@@ -179,7 +185,7 @@ TEST_F(AmazonBoss, TwoPlayersOnOneSwitchInOneStepCountOnce) {
     EXPECT_EQ(boss->secondPhase, 1);
 }
 
-class HalloweenBoss : public zubo::testing::ActorScene {
+class HalloweenBoss : public SwitchBossScene {
 protected:
     void SetUp() override {
         h.scene([&](Engine& e) {
@@ -198,13 +204,6 @@ protected:
                     .add<HalloweenBossSwitches>();
             box(e, "Blue", {0, -3}, false, "Player");
         });
-        h.frame();
-    }
-    void press(int i) {
-        SceneObject& blue = h.object("Blue");
-        blue.transform().setPosition({float(3 + 3 * i), 0});
-        h.frame();
-        blue.transform().setPosition({0, -3});
         h.frame();
     }
     HalloweenBossManager* boss = nullptr;
