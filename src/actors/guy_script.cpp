@@ -1,9 +1,8 @@
 #include "actors/guy_script.h"
 
-#include <cmath>
-
-#include "platform/input.h"
+#include "movement/facing.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/registry.h"
 
 namespace zubo {
@@ -18,27 +17,21 @@ void GuyScript::update() {
     DragCheck();
 }
 
-void GuyScript::face(bool right, bool left, bool up, bool down) {
-    if (!anim) return;
-    anim->SetBool("right", right);
-    anim->SetBool("left", left);
-    anim->SetBool("up", up);
-    anim->SetBool("down", down);
-}
+void GuyScript::face(const char* which) { movement::showFacing(anim.get(), which); }
 
 void GuyScript::MovementCheck() {
     // Exact comparisons: any change counts, and horizontal change wins.
     const Vec2 p = transform().position().xy();
     if (p.x > oldPos.x)
-        face(true, false, false, false);
+        face("right");
     else if (p.x < oldPos.x)
-        face(false, true, false, false);
+        face("left");
     else if (p.y > oldPos.y)
-        face(false, false, true, false);
+        face("up");
     else if (p.y < oldPos.y)
-        face(false, false, false, true);
+        face("down");
     else
-        face(false, false, false, false);
+        face(nullptr);
     oldPos = p;
 }
 
@@ -49,11 +42,7 @@ void GuyScript::DragCheck() {
     MousePos2 = in.pointerPosition();
     deltaX = MousePos2.x - MousePos1.x;
     deltaY = MousePos2.y - MousePos1.y;
-    const float ax = std::abs(deltaX), ay = std::abs(deltaY);
-    if (ax > ay)
-        face(deltaX > 0, deltaX < 0, false, false);
-    else if (ay > ax)
-        face(false, false, deltaY > 0, deltaY < 0);
+    if (const char* way = movement::dragFacing({deltaX, deltaY})) face(way);
 }
 
 }  // namespace zubo

@@ -17,7 +17,7 @@ public:
 private:
     void MovementCheck();
     void DragCheck();
-    void face(bool right, bool left, bool up, bool down);
+    void face(const char* which);  // null: none
 
     Vec2 oldPos;
     Vec2 MousePos1;

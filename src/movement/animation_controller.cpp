@@ -1,9 +1,8 @@
 #include "movement/animation_controller.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
+#include "movement/facing.h"
 #include "movement/sound_on.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -25,11 +24,7 @@ void AnimationController::fixedUpdate() {
     DragFacing();
 }
 
-void AnimationController::face(const char* which) {
-    if (!anim) return;
-    for (const char* p : {"right", "left", "up", "down"})
-        anim->SetBool(p, which && std::strcmp(p, which) == 0);
-}
+void AnimationController::face(const char* which) { showFacing(anim.get(), which); }
 
 void AnimationController::MovementCheck() {
     // Exact comparisons: any change counts, and horizontal change wins.
@@ -61,9 +56,7 @@ void AnimationController::DragFacing() {
         MousePos2 = in.pointerPosition();
         deltaX = MousePos2.x - MousePos1.x;
         deltaY = MousePos2.y - MousePos1.y;
-        const float ax = std::abs(deltaX), ay = std::abs(deltaY);
-        if (ax > ay) face(deltaX > 0 ? "right" : "left");
-        else if (ay > ax) face(deltaY > 0 ? "up" : "down");
+        if (const char* way = dragFacing({deltaX, deltaY})) face(way);
     }
     if (in.fixedPointerUp() && soundOn() && sound) sound->Play();
 }
