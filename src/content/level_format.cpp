@@ -342,12 +342,17 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
     vars["chapterMenu"] = chapterMenuOf(place.buildIndex);
     vars["sceneName"] = place.sceneName;
     vars["par"] = L.par;
-    std::string hint;
+    // The stored way through, in words of both languages (a face may lack arrows).
+    std::string hint, hintFa;
     for (const auto& s : L.solution) {
-        if (!hint.empty()) hint += ' ';
-        hint += s == "right" ? "\u2192" : s == "left" ? "\u2190" : s == "up" ? "\u2191" : "\u2193";
+        if (!hint.empty()) hint += ", ";
+        if (!hintFa.empty()) hintFa += "\u060c ";
+        hint += s;
+        hintFa += s == "right" ? "\u0631\u0627\u0633\u062a" : s == "left" ? "\u0686\u067e"
+                  : s == "up"  ? "\u0628\u0627\u0644\u0627" : "\u067e\u0627\u06cc\u06cc\u0646";
     }
     vars["hint"] = hint;
+    vars["hintFa"] = hintFa;
     vars["group"] = group;
     vars["goals"] = goals;
     vars["coins"] = coins;

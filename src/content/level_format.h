@@ -63,7 +63,8 @@ struct LevelPlace {
 // $cameraSize $buildIndex $nextIndex $chapter $levelNumber $chapterMenu
 // $group (references to the moving group) $floorRows (the map's floor as tile
 // rows) $gridRows (the cells a grid player may enter: floor that is not wall)
-// $sceneName $par $hint (the stored solution as arrows, or empty).
+// $sceneName $par $hint $hintFa (the stored solution in words,
+// or empty).
 SceneSpec expandLevel(const LevelDoc& level, const Json& frame, const std::string& frameFile,
                       const PrefabLibrary& prefabs, const LevelPlace& place);
 

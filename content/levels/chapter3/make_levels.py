@@ -41,6 +41,17 @@ DIRS = {"left": 0, "right": 1, "up": 2, "down": 3}  # the pieces' own order
 ARROW = {"right": [[-0.3, 0.22], [0.05, 0.22], [0.05, 0.36], [0.36, 0], [0.05, -0.36], [0.05, -0.22], [-0.3, -0.22]]}
 
 
+def looks(prefab):
+    """An object draws one sprite: every sprite after the first becomes a child
+    of its own, in front of the object's (the order of the list)."""
+    comps = prefab["components"]
+    sprites = [c for c in comps if c["type"] == "Sprite"]
+    prefab["components"] = [c for c in comps if c["type"] != "Sprite" or c is sprites[0]] if sprites else comps
+    extra = [{"name": "Look %d" % (i + 1), "components": [sp]} for i, sp in enumerate(sprites[1:])]
+    prefab["children"] = prefab.get("children", []) + extra
+    return prefab
+
+
 def turned(points, d):
     rot = {"right": lambda x, y: (x, y), "left": lambda x, y: (-x, y), "up": lambda x, y: (-y, x),
            "down": lambda x, y: (y, -x)}[d]
@@ -115,7 +126,7 @@ def prefabs():
             box((0.9, 0.9), "#343a40", 2, "#000000", 0.05, 0.2),
             box((0.3, 0.4), "#212529", 3, radius=0.1),
             {"type": "BoxCollider", "size": [1, 1]},
-            {"type": "GunScript", "RepeatTime": 1.2, "BulletSpeed": 300, "Bullet": "@./Bullet", "SpawnPoint": "@./Muzzle"}],
+            {"type": "GunScript", "RepeatTime": 1.2, "BulletSpeed": 150, "Bullet": "@./Bullet", "SpawnPoint": "@./Muzzle"}],
             "children": [
                 {"name": "Muzzle", "position": [0, -0.7]},
                 {"name": "Bullet", "tag": "bullet", "active": False, "components": [
@@ -141,7 +152,7 @@ def prefabs():
     for d in ("right", "left", "up", "down"):
         p["Escalator " + d.capitalize()] = escalator(d)
         p["Ice " + d.capitalize()] = ice(d)
-    return {"prefabs": p}
+    return {"prefabs": {k: looks(v) for k, v in p.items()}}
 
 
 def controllers():
@@ -186,13 +197,6 @@ LEVELS = [
         "#...G..#",
         "########",
     ]),
-    ("One escalator leads to the next.", "هر پله برقی به بعدی می رسد.", ["right", "left"], [
-        "#########",
-        "#B..>..v#",
-        "##......#",
-        "#G......#",
-        "#########",
-    ]),
     ("Ride past the spikes.", "از کنار خارها رد شوید.", ["right"], [
         "#########",
         "#B...v..#",
@@ -201,12 +205,49 @@ LEVELS = [
         "#.......#",
         "#########",
     ]),
+    ("One escalator leads to the next.", "هر پله برقی به بعدی می رسد.", ["right", "left"], [
+        "#########",
+        "#B..>..v#",
+        "##......#",
+        "#G......#",
+        "#########",
+    ]),
     ("Two friends, one ride.", "دو دوست، یک مسیر.", ["right", "down"], [
         "#########",
         "#B...<..#",
         "#....P..#",
         "#.......#",
         "#2.^...2#",
+        "#########",
+    ]),
+    ("Mind the cannon's line.", "مراقب مسیر توپ باشید.", ["right", "down"], [
+        "#########",
+        "#B...##g#",
+        "#.##.##.#",
+        "#.......#",
+        "####G##e#",
+        "#########",
+    ]),
+    ("A bug walks its round. Do not meet it.", "یک کفشدوزک راه می رود. به آن نخورید.", ["right", "down"], [
+        "#########",
+        "#B......#",
+        "#.#####.#",
+        "#w#...#.#",
+        "#.#...#.#",
+        "#......G#",
+        "#########",
+    ], [(1, 3), (1, 1), (4, 1), (1, 1)]),
+    ("Ice breaks when you run into it the right way.", "یخ وقتی از سمت درست به آن بخورید می شکند.", ["right", "right"], [
+        "########",
+        "#B..r.G#",
+        "########",
+    ]),
+    ("The ice keeps the cannon off.", "یخ جلوی توپ را می گیرد.", ["right", "down"], [
+        "####g####",
+        "#...d...#",
+        "#B...#..#",
+        "####.####",
+        "#...G...#",
         "#########",
     ]),
     ("The purple tile turns every swipe around.", "کاشی بنفش همه حرکت ها را برعکس می کند.", ["right", "up", "right"], [
@@ -225,99 +266,13 @@ LEVELS = [
         "#G......#",
         "#########",
     ]),
-    ("A button opens the red doors.", "دکمه درهای قرمز را باز می کند.", ["right", "left", "down", "right", "down"], [
-        "########",
-        "#B....b#",
-        "#.######",
-        "#.....D#",
-        "######G#",
-        "########",
-    ]),
-    ("A lever opens the grey gates.", "اهرم دروازه های خاکستری را باز می کند.", ["right", "left", "down", "right"], [
-        "#########",
-        "#B.....s#",
-        "#.#######",
-        "#...S..G#",
-        "#########",
-    ]),
-    ("Ice breaks when you run into it the right way.", "یخ وقتی از سمت درست به آن بخورید می شکند.", ["right", "right"], [
-        "########",
-        "#B..r.G#",
-        "########",
-    ]),
-    ("Not every way breaks the ice.", "هر طرفی یخ را نمی شکند.", ["right", "down", "left", "left"], [
-        "#########",
-        "#B......#",
-        "#.#####.#",
-        "#.#G.l..#",
-        "#.#######",
-        "#.......#",
-        "#########",
-    ]),
-    ("Press the button, then go round.", "دکمه را بزنید، بعد دور بزنید.", ["right", "down", "left"], [
+    ("A button opens the red doors. Press it, then go round.", "دکمه درهای قرمز را باز می کند. آن را بزنید و دور بزنید.", ["right", "down", "left"], [
         "#########",
         "#B..b...#",
         "#.#####.#",
         "#.#G.D..#",
         "#.#######",
         "#.......#",
-        "#########",
-    ]),
-    ("Mind the cannon's line.", "مراقب مسیر توپ باشید.", ["right", "down", "left"], [
-        "#####g###",
-        "#B......#",
-        "#######.#",
-        "#G......#",
-        "#####e###",
-    ]),
-    ("A bug walks its round. Do not meet it.", "یک کفشدوزک راه می رود. به آن نخورید.", ["right", "down"], [
-        "#########",
-        "#B......#",
-        "#.#####.#",
-        "#w#...#.#",
-        "#.#...#.#",
-        "#......G#",
-        "#########",
-    ], [(1, 3), (1, 1), (4, 1), (1, 1)]),
-    ("Ride to the button.", "با پله برقی به دکمه برسید.", ["right", "left"], [
-        "#########",
-        "#B.....v#",
-        "#.#####.#",
-        "#.#G.D.b#",
-        "#.#######",
-        "#.......#",
-        "#########",
-    ]),
-    ("Backwards on the escalators.", "برعکس روی پله برقی ها.", ["right", "right"], [
-        "#########",
-        "#B.i...v#",
-        "#######.#",
-        "#G..<...#",
-        "#########",
-    ]),
-    ("Switch, break, go.", "اهرم، شکستن، رفتن.", ["right", "down", "left", "left"], [
-        "##########",
-        "#B.....s.#",
-        "#.######.#",
-        "#.#GS.l..#",
-        "#.########",
-        "#........#",
-        "##########",
-    ]),
-    ("Three on the escalators.", "سه نفر روی پله برقی ها.", ["right", "right", "up", "down", "left"], [
-        "#########",
-        "#B...v..#",
-        "#P......#",
-        "#N.>...3#",
-        "#3.....3#",
-        "#########",
-    ]),
-    ("The ice keeps the cannon off.", "یخ جلوی توپ را می گیرد.", ["right", "down"], [
-        "####g####",
-        "#...d...#",
-        "#B...#..#",
-        "####.####",
-        "#...G...#",
         "#########",
     ]),
     ("Two friends, a button and a bug.", "دو دوست، یک دکمه و یک کفشدوزک.", ["right", "down", "left"], [
@@ -329,6 +284,65 @@ LEVELS = [
         "#2.w....#",
         "#########",
     ], [(3, 1), (6, 1)]),
+    ("Not every way breaks the ice.", "هر طرفی یخ را نمی شکند.", ["right", "down", "left", "left"], [
+        "#########",
+        "#B......#",
+        "#.#####.#",
+        "#.#G.l..#",
+        "#.#######",
+        "#.......#",
+        "#########",
+    ]),
+    ("A lever opens the grey gates.", "اهرم دروازه های خاکستری را باز می کند.", ["right", "left", "down", "right"], [
+        "#########",
+        "#B.....s#",
+        "#.#######",
+        "#...S..G#",
+        "#########",
+    ]),
+    ("Switch, break, go.", "اهرم، شکستن، رفتن.", ["right", "down", "left", "left"], [
+        "##########",
+        "#B.....s.#",
+        "#.######.#",
+        "#.#GS.l..#",
+        "#.########",
+        "#........#",
+        "##########",
+    ]),
+    ("Doors, the long way round.", "درها، از راه دور.", ["right", "left", "down", "right", "down"], [
+        "########",
+        "#B....b#",
+        "#.######",
+        "#.....D#",
+        "######G#",
+        "########",
+    ]),
+    ("Ride down to the button, then come back.", "با پله برقی تا دکمه بروید و برگردید.", ["right", "left", "up", "right"], [
+        "###########",
+        "#B.......v#",
+        "#########.#",
+        "#...D..G#.#",
+        "#.#######.#",
+        "#b........#",
+        "###########",
+    ]),
+    ("Three on the escalators.", "سه نفر روی پله برقی ها.", ["right", "right", "up", "down", "left"], [
+        "#########",
+        "#B...v..#",
+        "#P......#",
+        "#N.>...3#",
+        "#3.....3#",
+        "#########",
+    ]),
+    ("Backwards on the escalators.", "برعکس روی پله برقی ها.", ["right", "right", "up", "right"], [
+        "###########",
+        "#B..i....v#",
+        "#########.#",
+        "#x..^..<..#",
+        "####.######",
+        "#G...x....#",
+        "###########",
+    ]),
     ("Everything at once.", "همه با هم.", ["down", "up", "right", "right", "right"], [
         "##########",
         "#B..i...v#",
@@ -366,11 +380,11 @@ def boss(switches, at):
     kids = [body, {"name": "Burst", "position": [x, y], "components": [
         {"type": "ParticleEffect", "color": "#ffd60a", "count": 40, "lifetime": 1, "speed": 4}]}]
     for i, (sx, sy) in enumerate(switches):
-        kids.append({"name": "Boss Switch %d" % (i + 1), "position": [sx, sy], "layer": 2, "components": [
+        kids.append(looks({"name": "Boss Switch %d" % (i + 1), "position": [sx, sy], "layer": 2, "components": [
             box((0.7, 0.7), "#ffd60a", 3, "#9c4a00", 0.06, shape="Circle"),
             poly([[0, 0.28], [0.24, -0.16], [-0.24, -0.16]], "#9c4a00", 4),
             {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
-            {"type": "HalloweenBossSwitches"}]})
+            {"type": "HalloweenBossSwitches"}]}))
     manager = {"name": "Halloween Boss", "position": [0, 0], "components": [
         {"type": "HalloweenBossManager", "ps": "@./Burst", "clip": "@/Ending", "clipPanel": "@/Ending"},
         {"type": "AnimationPlayer", "controller": "HalloweenBoss"}], "children": kids}
