@@ -87,6 +87,8 @@ SolverLevel modelOf(const content::LevelDoc& L) {
     if (m.doors.size() > 64 || m.triggers.size() > 64 || m.ices.size() > 64)
         m.unsupported = "more than 64 doors, buttons or ice blocks";
     if (m.movers.empty() && m.unsupported.empty()) m.unsupported = "the level has no character";
+    // A level without goals is won some other way (a boss beaten): only playing it can tell.
+    if (m.goals.empty() && m.unsupported.empty()) m.unsupported = "the level has no goal";
     return m;
 }
 

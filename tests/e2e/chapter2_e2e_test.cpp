@@ -1,6 +1,7 @@
-// The real content, headless: every level of chapter 2 is won from the
+// The real content, headless: every grid level of chapter 2 is won from the
 // solution its file keeps, writing the next level's lock and the level's
-// stars, and the solver agrees with each par.
+// stars, and the solver agrees with each par; the moving boss at the end is
+// beaten on its open eye and pays its reward once.
 #include <gtest/gtest.h>
 
 #include "app/headless_run.h"
@@ -34,7 +35,7 @@ std::string scriptOf(const std::vector<std::string>& swipes, size_t count) {
 TEST(Chapter2, EveryGridLevelIsWonFromItsSolution) {
     auto& lib = library();
     int played = 0;
-    for (int index = 22; index <= 42; ++index) {
+    for (int index = 22; index <= 41; ++index) {
         const auto& entry = lib.scenes()[size_t(index)];
         ASSERT_NE(entry.file.find("chapter2/"), std::string::npos) << index;
         content::LevelDoc level = lib.readLevelAt(index);
@@ -58,7 +59,7 @@ TEST(Chapter2, EveryGridLevelIsWonFromItsSolution) {
             EXPECT_NE(line.level, LogLevel::Error) << entry.file << ": " << line.text;
         ++played;
     }
-    EXPECT_EQ(played, 21);
+    EXPECT_EQ(played, 20);
 }
 
 TEST(Chapter2, ALevelOneSwipeShortOfItsSolutionIsNotWon) {
@@ -73,4 +74,53 @@ TEST(Chapter2, ALevelOneSwipeShortOfItsSolutionIsNotWon) {
         host.run(2);
         EXPECT_EQ(host.store().getInt(keys::levelOpen(index + 1)), 0) << level.file;
     }
+}
+
+namespace {
+
+// The boss's rests are timed: one second for each swipe, as the checker plays.
+std::string bossScript(const std::vector<std::string>& swipes) {
+    std::string script;
+    for (auto& s : swipes) script += "swipe " + s + "\nrealwait 1\n";
+    return script;
+}
+
+}  // namespace
+
+TEST(Chapter2, TheMovingBossIsBeatenOnItsOpenEyeAndPaysItsReward) {
+    auto& lib = library();
+    content::LevelDoc level = lib.readLevelAt(42);
+    ASSERT_FALSE(level.solution.empty());
+    HeadlessHost host;
+    host.engine().setSceneList(lib.sceneEntries());
+    ASSERT_TRUE(host.engine().loadSceneNow(42));
+    host.frames(5);
+    std::vector<std::string> allButLast(level.solution.begin(), level.solution.end() - 1);
+    ASSERT_EQ(app::runScript(host, bossScript(allButLast), level.file), "");
+    EXPECT_EQ(host.store().getInt(keys::kBoss2Killed), 0) << "three hits do not beat it";
+    ASSERT_EQ(app::runScript(host, bossScript({level.solution.back()}), level.file), "");
+    host.run(2);
+    EXPECT_EQ(host.store().getInt(keys::kBoss2Killed), 1);
+    EXPECT_EQ(host.store().getInt(keys::kTotalCoins), 100);
+    SceneObject* won = host.engine().find("Boss Won");
+    ASSERT_TRUE(won);
+    EXPECT_GT(won->transform().localScale().x, 0.9f) << "the victory pop-up shows";
+    host.run(90);
+    EXPECT_EQ(host.engine().activeSceneIndex(), 42) << "the time running out loses nothing once it is beaten";
+    for (auto& line : host.log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+TEST(Chapter2, MeetingTheBossWhileItsSpikesAreOutLeadsBackToTheLevelMenu) {
+    auto& lib = library();
+    HeadlessHost host;
+    host.engine().setSceneList(lib.sceneEntries());
+    ASSERT_TRUE(host.engine().loadSceneNow(42));
+    host.frames(5);
+    // One hit on the first rest, then staying up there: the boss comes back
+    // with its spikes out.
+    ASSERT_EQ(app::runScript(host, bossScript({"down", "up"}), "stay"), "");
+    EXPECT_EQ(host.engine().activeSceneIndex(), 42);
+    host.run(8);
+    EXPECT_EQ(host.engine().activeSceneIndex(), lib.indexOf("Chapter2LevelsMenu"));
+    EXPECT_EQ(host.store().getInt(keys::kBoss2Killed), 0);
 }

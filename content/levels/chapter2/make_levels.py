@@ -38,7 +38,7 @@ HINTS = {
                 "یخ وقتی در جهت پیکانش به آن بخوری می‌شکند."),
     "level32": ("Mind the spikes.", "مراقب خارها باش."),
     "level33": ("Three friends, three goals.", "سه دوست، سه هدف."),
-    "level42": ("The chapter's last test.", "آخرین آزمون این فصل."),
+    "level41": ("The last test before the boss.", "آخرین آزمون پیش از غول."),
 }
 
 
@@ -183,6 +183,119 @@ def write_all(solutions):
             f.write("\n")
 
 
+# The moving boss: it travels the row above the arena and rests over the
+# middle column with its eye open; slide up into the eye four times while it
+# rests (three seconds apart at least), and never while its spikes are out.
+BOSS_MAP = [
+    "#########",
+    "#.......#",
+    "#.......#",
+    "#.##.##.#",
+    "#c.....c#",
+    "#.......#",
+    "#.......#",
+    "#...B...#",
+    "#########",
+]
+BOSS_ROUTE = [((4, 8), 4.5), ((7, 8), 0), ((4, 8), 4.5), ((1, 8), 0)]
+
+
+def sprite(shape, size, color, order, **more):
+    d = {"type": "Sprite", "shape": shape, "size": size, "color": color, "sortingOrder": order}
+    d.update(more)
+    return d
+
+
+def label(name, tag, pos, text, size=56, color="#1d3557"):
+    comp = {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "size": [700, 110],
+            "sortingOrder": 62}
+    if tag == "persian":
+        comp["rightToLeft"] = True
+    return {"name": name, "prefab": "Label", "tag": tag, "position": pos, "components": [comp]}
+
+
+def boss_level(index, solution):
+    spikes = []
+    for k in range(10):
+        import math
+        a = 2 * math.pi * k / 10
+        c, s_ = math.cos(a), math.sin(a)
+        # one spike: a thin triangle pointing out of the body
+        spikes.append({"name": "Spike %d" % k, "components": [sprite("Polygon", [1, 1], "#e63946", 8, points=[
+            [round(0.62 * c - 0.12 * s_, 3), round(0.62 * s_ + 0.12 * c, 3)],
+            [round(0.95 * c, 3), round(0.95 * s_, 3)],
+            [round(0.62 * c + 0.12 * s_, 3), round(0.62 * s_ - 0.12 * c, 3)]], outlineColor="#6a040f",
+            outlineWidth=0.03)]})
+    boss = {"name": "Boss", "position": [1, 8, 0], "components": [
+        {"type": "AnimationPlayer", "controller": "BossBody"},
+        {"type": "BossBlink", "minBlink": 2, "maxBlink": 5}],
+        "children": [
+            {"name": "Spikes", "components": [{"type": "AnimationPlayer", "controller": "BossSpikes"}],
+             "children": spikes},
+            {"name": "Body", "components": [sprite("Circle", [1.3, 1.3], [0.55, 0.35, 0.75, 1], 9,
+                                                   outlineColor="#3c096c", outlineWidth=0.06)]},
+            {"name": "Brow", "position": [0, 0.42], "components": [
+                sprite("RoundedRectangle", [0.7, 0.1], "#3c096c", 12, cornerRadius=0.5)]},
+            {"name": "Eye", "position": [0, 0], "components": [
+                sprite("Circle", [0.62, 0.62], "#ffffff", 10, outlineColor="#3c096c", outlineWidth=0.04),
+                {"type": "BoxCollider", "isTrigger": True, "size": [0.8, 1.7]},
+                {"type": "Spike", "spike": True, "anim": "@./Lid", "Damage": "@/Boss", "redEye": "@./Red",
+                 "fa": "@/Boss Canvas/Boss Won/Reward Fa", "en": "@/Boss Canvas/Boss Won/Reward",
+                 "db": "@/Boss Death", "ps": "@/Boss Splash"},
+                {"type": "AudioPlayer", "clip": "star"}],
+             "children": [
+                 {"name": "Pupil", "components": [sprite("Circle", [0.26, 0.26], "#1d3557", 11)]},
+                 {"name": "Red", "active": False, "components": [sprite("Circle", [0.3, 0.3], "#e63946", 12)]},
+                 {"name": "Lid", "position": [0, 0.02], "components": [
+                     sprite("Circle", [0.66, 0.66], [0.45, 0.25, 0.65, 1], 13),
+                     {"type": "AnimationPlayer", "controller": "BossEye"}]}]}]}
+    route = {"name": "Boss Route", "components": [
+        {"type": "BossManager", "Boss": "@/Boss", "moveSpeed": 3, "time": [t for _, t in BOSS_ROUTE],
+         "eyes": ["@/Boss/Eye"], "spike": ["@/Boss/Spikes"], "eye": ["@/Boss/Eye/Lid"]}],
+        "children": [{"name": "Place %d" % i, "position": [x, y, 0]} for i, ((x, y), _) in enumerate(BOSS_ROUTE)]}
+    death = {"name": "Boss Death", "position": [4, 8, 0], "components": [
+        # The timer goes first, so the time running out cannot lose a beaten level.
+        {"type": "DeadBoss", "toBeDestroyed": ["@/Timer", "@/Boss Route", "@/Boss/Spikes", "@/Boss/Eye", "@/Boss"],
+         "anim": "@/Boss Canvas/Boss Won", "PS": "@."},
+        {"type": "ParticleEffect", "color": "#c77dff", "count": 40, "lifetime": 1.2, "speed": 4}]}
+    splash = {"name": "Boss Splash", "active": False, "components": [
+        {"type": "ParticleEffect", "color": "#e63946", "count": 24, "lifetime": 0.9, "speed": 3}]}
+    panel = {"name": "Boss Canvas", "prefab": "Canvas", "children": [
+        {"name": "Boss Won", "position": [540, 1000], "scale": [0, 0], "components": [
+            sprite("RoundedRectangle", [860, 760], "#ffffff", 60, cornerRadius=0.12, outlineColor="#457b9d",
+                   outlineWidth=10),
+            {"type": "Button", "size": [860, 760]},
+            {"type": "AnimationPlayer", "controller": "BossPopUp"}],
+         "children": [
+             label("Title", "english", [0, 230], "The boss is beaten!", 72),
+             label("Title Fa", "persian", [0, 230], "غول شکست خورد!", 72),
+             {"name": "Coin", "position": [-90, 60], "components": [
+                 sprite("Circle", [90, 90], "#ffd166", 61, outlineColor="#fb8500", outlineWidth=6)]},
+             label("Reward", "english", [60, 60], "+ 100", 64, "#fb8500"),
+             label("Reward Fa", "persian", [60, 60], "+ 100", 64, "#fb8500"),
+             {"name": "Levels", "prefab": "BigButton", "position": [0, -200], "scale": 0.8, "components": [
+                 {"type": "Sprite", "sortingOrder": 63},
+                 {"type": "Button", "onClick": [{"target": "@/UI", "op": "Chapter2LevelsMenu", "args": []}]}],
+              "children": [
+                  {"name": "Text", "tag": "english", "components": [
+                      {"type": "TextLabel", "text": "Levels", "sortingOrder": 64}]},
+                  {"name": "Text Fa", "tag": "persian", "components": [
+                      {"type": "TextLabel", "text": "مراحل", "rightToLeft": True, "fontSize": 64,
+                       "color": "#ffffff", "size": [600, 120], "sortingOrder": 64}]}]}]}]}
+    hint_obj = hint("Hit the eye while it is open, four times.", "وقتی چشمش باز است چهار بار به آن بزن.")
+    legend = {"#": "Wall", "B": ["GridBlue", "Floor"], "c": ["Coin", "Floor"], "f": "Floor"}
+    doc = {"about": "The moving boss: four hits on its open eye.", "model": "grid", "frame": "levels/frame_boss.json"}
+    if solution:
+        doc["par"] = solution["par"]
+        doc["solution"] = solution["solution"].split()
+    doc.update({"numbers": {"time": 90, "threeStars": 70, "twoStars": 50, "oneStar": 1},
+                "map": [row.replace(".", "f") for row in BOSS_MAP], "legend": legend,
+                "extras": [route, boss, death, splash, panel, hint_obj]})
+    with open(os.path.join(HERE, "level%02d.json" % index), "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
 def update_from_check(text, solutions):
     """Takes the par and line `zubo --check` reports for chapter 2's levels."""
     for m in re.finditer(r"chapter2/(level\d+)\.json: /par: .*?fewest swipes are (\d+) \(([a-z ]+)\)", text):
@@ -207,3 +320,4 @@ if __name__ == "__main__":
         json.dump({"prefabs": grid_prefabs()}, f, ensure_ascii=False, indent=1)
         f.write("\n")
     write_all(solutions)
+    boss_level(42, solutions.get("boss"))
