@@ -169,9 +169,10 @@ def controllers():
             {"path": "", "property": "Rotation", "keys": [[0, 0], [0.4, 180]]}]}]),
         one("InverserHUD", [{"name": "Inverser On", "length": 0.3, "tracks": [
             {"path": "", "property": p, "keys": [[0, 0], [0.2, 1.15], [0.3, 1]]} for p in ("ScaleX", "ScaleY")]}]),
-        one("HalloweenBoss", [{"name": "FirstDamageBoss", "length": 0.6, "tracks": [
-            {"path": "Body", "property": "Rotation", "keys": [[0, 0], [0.1, 12], [0.2, -12], [0.3, 8], [0.4, -8], [0.6, 0]]},
-            {"path": "Body", "property": "ColorG", "keys": [[0, 0.5], [0.15, 0.15], [0.6, 0.5]]}]}]),
+        # Hurt: he swells and shrinks back, and stays a little smaller.
+        one("HalloweenBoss", [{"name": "FirstDamageBoss", "length": 0.8, "tracks": [
+            {"path": "Body", "property": p, "keys": [[0, 1], [0.15, 1.25], [0.35, 0.8], [0.55, 0.95], [0.8, 0.85]]}
+            for p in ("ScaleX", "ScaleY")]}]),
         one("Escalator", [{"name": "Escalator", "length": 0.3, "tracks": [
             {"path": "", "property": p, "keys": [[0, 1], [0.1, 1.12], [0.3, 1]]} for p in ("ScaleX", "ScaleY")]}]),
         one("Ice", [{"name": "Ice Ex", "length": 0.5, "tracks": [
