@@ -6,9 +6,11 @@
 #include "app/headless_run.h"
 #include "content/content_library.h"
 #include "core/global_control.h"
+#include "core/saved_keys.h"
 #include "hosts/headless/headless_host.h"
 #include "level/level_time_script.h"
 #include "platform/engine.h"
+#include "platform/media.h"
 
 using namespace zubo;
 
@@ -39,7 +41,67 @@ struct Level {
     int secondsLeft() { return host.engine().findObjectOfType<LevelTimeScript>()->LevelTime; }
 };
 
+bool hasLetters(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    return false;
+}
+
+// Visible texts with words that are not in `wanted` (by the tag of the text
+// or of an object above it).
+std::vector<std::string> foreignTexts(Engine& e, const std::string& wanted) {
+    std::vector<std::string> out;
+    for (Component* c : e.components()) {
+        auto* t = dynamic_cast<TextLabel*>(c);
+        if (!t || !t->isActiveAndEnabled() || !hasLetters(t->text)) continue;
+        std::string lang;
+        for (const Transform* p = &t->transform(); p && lang.empty(); p = p->parent())
+            if (p->object().tag() == "english" || p->object().tag() == "persian") lang = p->object().tag();
+        if (lang != wanted) out.push_back(t->object().name() + ": " + t->text);
+    }
+    return out;
+}
+
 }  // namespace
+
+TEST(InLevelMenu, EveryPanelSpeaksOnlyTheChosenLanguage) {
+    const char* steps[] = {"press Pause\nrealwait 0.5", "press Retry\nrealwait 0.5", "press Retry No\nrealwait 0.5",
+                           "press Hint\nframes 2", "press Hint Buy\nrealwait 0.3", "press Hint No\nframes 2",
+                           "press Quit\nframes 2", "press Quit No\nframes 2"};
+    for (const char* language : {"english", "persian"}) {
+        SCOPED_TRACE(language);
+        HeadlessHost host;
+        host.store().setString(keys::kLanguage, language);
+        host.engine().setSceneList(library().sceneEntries());
+        ASSERT_TRUE(host.engine().loadSceneNow(57));
+        host.frames(5);
+        for (auto& t : foreignTexts(host.engine(), language)) ADD_FAILURE() << "at start: " << t;
+        for (const char* step : steps) {
+            ASSERT_EQ(app::runScript(host, step, "script"), "");
+            for (auto& t : foreignTexts(host.engine(), language)) ADD_FAILURE() << "after " << step << ": " << t;
+        }
+    }
+}
+
+TEST(InLevelMenu, AHintForTwentyCoinsRestartsForNoHeartAndThenOpensTheWayThrough) {
+    Level L(57);
+    ASSERT_TRUE(GlobalControl::Instance);
+    const int hearts = GlobalControl::Instance->life;
+    L.host.store().setInt(keys::kTotalCoins, 20);
+    L.play("swipe right\nrealwait 0.5\npress Pause\nrealwait 0.5\npress Hint\nframes 2\npress Hint Buy\nframes 3");
+    EXPECT_EQ(L.host.store().getInt(keys::kTotalCoins), 0);
+    EXPECT_EQ(L.host.store().getInt(keys::levelHint(57)), 1);
+    EXPECT_EQ(GlobalControl::Instance->life, hearts) << "the restart comes with the hint";
+    EXPECT_EQ(L.host.engine().activeSceneIndex(), 57);
+    EXPECT_FALSE(L.host.engine().find("Help Panel"));
+    L.play("press Pause\nrealwait 0.5\npress Hint\nframes 2");
+    SceneObject* help = L.host.engine().find("Help Panel");
+    ASSERT_TRUE(help) << "once bought, the hint opens the level's way through";
+    SceneObject* swipes = L.host.engine().find("Help Swipes En");
+    ASSERT_TRUE(swipes);
+    EXPECT_EQ(swipes->get<TextLabel>()->text, "right, down, left, left");
+    EXPECT_FALSE(L.host.engine().find("Hint Panel"));
+}
 
 TEST(InLevelMenu, PauseFreezesTheLevelAndResumeLetsItGoOn) {
     Level L(3);
