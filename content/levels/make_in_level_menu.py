@@ -37,6 +37,7 @@ def pause_button():
 def switch_row(name, en, fa, y, op, mark):
     b = button(name, (540, y), (700, 120), None, None, [call(UI, op)], "#f1faee", SKY_EDGE, ORDER + 5)
     b["children"] += texts(name + " Name", en, fa, (-70, 0), (480, 90), 52, INK, ORDER + 20)
+    # The box is the switch's place; the mark in it shows it on.
     b["children"].append(obj(mark + " Box", (270, 0), [sprite("RoundedRectangle", (80, 80), "#ffffff", ORDER + 10, INK, 5, 0.2)]))
     b["children"].append(obj(mark, (270, 0), [sprite("Circle", (56, 56), GREEN, ORDER + 12, GREEN_EDGE, 4)]))
     return b
@@ -74,9 +75,9 @@ def refresh_panel():
     kids.append(button("Retry No", (540, 850), (360, 110), "Cancel", "لغو", [call(UI, "RetryCancelButton")], RED,
                        RED_EDGE, o + 5, 50))
     # Found by name when there is no heart left, so it stays active, only shrunk away.
-    note = obj("Panel Not Enough (Heart)", (540, 720), [real_time({"type": "AnimationPlayer", "controller": "NotEnough"})],
-               [obj("Heart Note Card", (0, 0), [sprite("RoundedRectangle", (700, 110), RED, o + 30, RED_EDGE, 6, 0.4)])]
-               + texts("Heart Note", "No hearts left", "قلبی نمانده", (0, 0), (660, 90), 48, "#ffffff", o + 40),
+    note = obj("Panel Not Enough (Heart)", (540, 720), [real_time({"type": "AnimationPlayer", "controller": "NotEnough"}),
+                                                        sprite("RoundedRectangle", (700, 110), RED, o + 30, RED_EDGE, 6, 0.4)],
+               texts("Heart Note", "No hearts left", "قلبی نمانده", (0, 0), (660, 90), 48, "#ffffff", o + 40),
                scale=[0, 0])
     kids.append(note)
     return obj("Retry Panel", (0, AWAY), [real_time({"type": "AnimationPlayer", "controller": "RefreshPanel"})], kids)
@@ -109,9 +110,9 @@ def hint_panel():
                        [call(UI, "HintButtonAccept")], GREEN, GREEN_EDGE, o + 5, 52))
     kids.append(button("Hint No", (540, 810), (360, 110), "Close", "بستن", [call(UI, "HintButtonCancel")], RED,
                        RED_EDGE, o + 5, 50))
-    note = obj("Not Enough Coins", (540, 690), [real_time({"type": "AnimationPlayer", "controller": "NotEnough"})],
-               [obj("Coins Note Card", (0, 0), [sprite("RoundedRectangle", (700, 110), RED, o + 30, RED_EDGE, 6, 0.4)])]
-               + texts("Coins Note", "Not enough coins", "سکه کافی نیست", (0, 0), (660, 90), 48, "#ffffff", o + 40),
+    note = obj("Not Enough Coins", (540, 690), [real_time({"type": "AnimationPlayer", "controller": "NotEnough"}),
+                                                sprite("RoundedRectangle", (700, 110), RED, o + 30, RED_EDGE, 6, 0.4)],
+               texts("Coins Note", "Not enough coins", "سکه کافی نیست", (0, 0), (660, 90), 48, "#ffffff", o + 40),
                scale=[0, 0])
     kids.append(note)
     return hidden_panel("Hint Panel", kids)
