@@ -50,7 +50,10 @@ protected:
     }
 
     Log serviceLog;
-    std::string answerFile = tempPath("consent_answer_test.txt");
+    // One file per test: ctest runs the tests of this fixture side by side.
+    std::string answerFile =
+        tempPath(std::string("consent_answer_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                 ".txt");
     AdSimulator ads;
     ConsentSimulator consent{answerFile, serviceLog};
     ConsentSimulator* ticking = &consent;  // the consent service the frames tick
