@@ -134,7 +134,7 @@ LevelDoc ContentLibrary::readLevelAt(int index) const {
     return readLevel(readJsonFile(root_, e.file), e.file, prefabs_);
 }
 
-SceneSpec ContentLibrary::readScene(int index) const {
+SceneDef ContentLibrary::readScene(int index) const {
     const auto& e = list_.at(size_t(index));
     if (e.isLevel) {
         LevelDoc level = readLevelAt(index);
@@ -145,7 +145,7 @@ SceneSpec ContentLibrary::readScene(int index) const {
     Json doc = readJsonFile(root_, e.file);
     Origin at{e.file, ""};
     expectKeys(doc, at, {"objects", "about"}, "a scene {\"objects\": [...]}");
-    SceneSpec scene;
+    SceneDef scene;
     scene.file = e.file;
     auto o = doc.find("objects");
     if (o == doc.end()) fail(at, "expected a scene with \"objects\"");
@@ -157,7 +157,7 @@ std::vector<SceneEntry> ContentLibrary::sceneEntries() const {
     std::vector<SceneEntry> out;
     for (size_t i = 0; i < list_.size(); ++i)
         out.push_back({list_[i].name, [this, i](Engine& engine) {
-                           SceneSpec scene = readScene(int(i));
+                           SceneDef scene = readScene(int(i));
                            loadScene(scene, engine);
                        }});
     return out;
@@ -167,7 +167,7 @@ std::vector<Problem> ContentLibrary::check() const {
     std::vector<Problem> out;
     for (size_t i = 0; i < list_.size(); ++i) {
         try {
-            SceneSpec scene = readScene(int(i));
+            SceneDef scene = readScene(int(i));
             auto ps = validateScene(scene);
             out.insert(out.end(), ps.begin(), ps.end());
         } catch (const ContentError& e) {

@@ -11,7 +11,7 @@
 #include "content/content_json.h"
 #include "content/level_format.h"
 #include "content/prefab_library.h"
-#include "content/scene_spec.h"
+#include "content/scene_def.h"
 #include "content/sound_recipe.h"
 #include "platform/engine.h"
 
@@ -43,7 +43,7 @@ public:
     std::vector<SceneEntry> sceneEntries() const;
 
     // One scene as read (levels expanded with their frame), not yet validated.
-    SceneSpec readScene(int index) const;
+    SceneDef readScene(int index) const;
     LevelDoc readLevelAt(int index) const;
 
     // Every fault of every scene in the list, read and validated, nothing built.

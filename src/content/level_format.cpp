@@ -238,15 +238,15 @@ std::string chapterMenuOf(int buildIndex) {
 
 }  // namespace
 
-SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& frameFile, const PrefabLibrary& prefabs,
+SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& frameFile, const PrefabLibrary& prefabs,
                       const LevelPlace& place) {
-    SceneSpec scene;
+    SceneDef scene;
     scene.file = L.file;
 
     // Names: a symbol's first object keeps the prefab's (or legend's) name, later
     // ones are numbered as an editor numbers copies: "Wall (1)", "Wall (2)".
     struct Placed {
-        ObjectSpec spec;
+        ObjectDef def;
         char symbol;
     };
     std::vector<Placed> placed;
@@ -264,7 +264,7 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
             for (size_t u = 0; u < it->second.uses.size(); ++u) {
                 Origin at = it->second.where;
                 if (it->second.uses.size() > 1) at = at.at(u);
-                ObjectSpec o = prefabs.readObject(it->second.uses[u], at);
+                ObjectDef o = prefabs.readObject(it->second.uses[u], at);
                 o.position = Vec3(float(x) + o.position.x, float(y) + o.position.y, o.position.z);
                 int n = seen[o.name]++;
                 if (n > 0) o.name += " (" + std::to_string(n) + ")";
@@ -288,10 +288,10 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
         bool any = false;
         for (auto& p : placed) {
             if (p.symbol != link.from) continue;
-            ComponentSpec* comp = p.spec.component(type);
+            ComponentDef* comp = p.def.component(type);
             if (!comp) continue;
             any = true;
-            FieldSpec* f = comp->field(field);
+            FieldDef* f = comp->field(field);
             if (!f) {
                 comp->fields.push_back({field, Value::List{}, link.where});
                 f = &comp->fields.back();
@@ -304,11 +304,11 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
             if (!link.cells.empty()) {
                 // The grid cell of every linked object, by the same index as the objects.
                 auto cdot = link.cells.find('.');
-                ComponentSpec* cc = p.spec.component(link.cells.substr(0, cdot));
+                ComponentDef* cc = p.def.component(link.cells.substr(0, cdot));
                 if (!cc) fail(link.where, "no object of symbol '" + std::string(1, link.from) + "' has a " +
                                               link.cells.substr(0, cdot) + " component");
                 std::string cfield = link.cells.substr(cdot + 1);
-                FieldSpec* cf = cc->field(cfield);
+                FieldDef* cf = cc->field(cfield);
                 if (!cf) {
                     cc->fields.push_back({cfield, Value::List{}, link.where});
                     cf = &cc->fields.back();
@@ -400,7 +400,7 @@ SceneSpec expandLevel(const LevelDoc& L, const Json& frame, const std::string& f
             for (auto& o : prefabs.readObjects(substitute(*it, vars, fo.at("objects")), fo.at("objects")))
                 scene.objects.push_back(std::move(o));
     }
-    for (auto& p : placed) scene.objects.push_back(std::move(p.spec));
+    for (auto& p : placed) scene.objects.push_back(std::move(p.def));
     Origin eo{L.file, "/extras"};
     for (auto& o : prefabs.readObjects(substitute(L.extras, vars, eo), eo)) scene.objects.push_back(std::move(o));
     return scene;

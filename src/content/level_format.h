@@ -10,7 +10,7 @@
 
 #include "content/content_json.h"
 #include "content/prefab_library.h"
-#include "content/scene_spec.h"
+#include "content/scene_def.h"
 
 namespace zubo::content {
 
@@ -65,7 +65,7 @@ struct LevelPlace {
 // rows) $gridRows (the cells a grid player may enter: floor that is not wall)
 // $sceneName $par $hint $hintFa (the stored solution in words,
 // or empty).
-SceneSpec expandLevel(const LevelDoc& level, const Json& frame, const std::string& frameFile,
+SceneDef expandLevel(const LevelDoc& level, const Json& frame, const std::string& frameFile,
                       const PrefabLibrary& prefabs, const LevelPlace& place);
 
 }  // namespace zubo::content

@@ -4,9 +4,9 @@
 
 namespace zubo::content {
 
-void SceneSpec::link() {
+void SceneDef::link() {
     struct Walk {
-        static void run(ObjectSpec& o, ObjectSpec* parent) {
+        static void run(ObjectDef& o, ObjectDef* parent) {
             o.parent = parent;
             for (auto& c : o.children) run(c, &o);
         }
@@ -46,22 +46,22 @@ std::vector<std::string> PrefabLibrary::names() const {
     return out;
 }
 
-ObjectSpec PrefabLibrary::readObject(const Json& node, const Origin& where) const {
+ObjectDef PrefabLibrary::readObject(const Json& node, const Origin& where) const {
     std::vector<std::string> stack;
     return read(node, where, stack);
 }
 
-std::vector<ObjectSpec> PrefabLibrary::readObjects(const Json& list, const Origin& where) const {
+std::vector<ObjectDef> PrefabLibrary::readObjects(const Json& list, const Origin& where) const {
     if (!list.is_array()) fail(where, "expected a list of objects, found " + kindOf(list));
-    std::vector<ObjectSpec> out;
+    std::vector<ObjectDef> out;
     out.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) out.push_back(readObject(list[i], where.at(i)));
     return out;
 }
 
-ObjectSpec PrefabLibrary::read(const Json& node, const Origin& where, std::vector<std::string>& stack) const {
+ObjectDef PrefabLibrary::read(const Json& node, const Origin& where, std::vector<std::string>& stack) const {
     if (!node.is_object()) fail(where, "expected an object, found " + kindOf(node));
-    ObjectSpec spec;
+    ObjectDef def;
     auto p = node.find("prefab");
     if (p != node.end()) {
         if (!p->is_string()) fail(where.at("prefab"), "expected a prefab name (a text), found " + kindOf(*p));
@@ -75,14 +75,14 @@ ObjectSpec PrefabLibrary::read(const Json& node, const Origin& where, std::vecto
         if (std::find(stack.begin(), stack.end(), name) != stack.end())
             fail(where.at("prefab"), "prefab \"" + name + "\" uses itself");
         stack.push_back(name);
-        spec = read(it->second.node, it->second.where, stack);
+        def = read(it->second.node, it->second.where, stack);
         stack.pop_back();
         // A prefab without a name of its own names its copies.
-        if (!it->second.node.contains("name")) spec.name = name;
+        if (!it->second.node.contains("name")) def.name = name;
     }
-    spec.where = where;
-    apply(spec, node, where, stack);
-    return spec;
+    def.where = where;
+    apply(def, node, where, stack);
+    return def;
 }
 
 namespace {
@@ -104,7 +104,7 @@ Vec3 vector3(const Json& j, const Origin& where) {
 
 }  // namespace
 
-void PrefabLibrary::apply(ObjectSpec& spec, const Json& node, const Origin& where,
+void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
                           std::vector<std::string>& stack) const {
     expectKeys(node, where,
                {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab", "role"},
@@ -115,24 +115,24 @@ void PrefabLibrary::apply(ObjectSpec& spec, const Json& node, const Origin& wher
         Origin at = where.at(key);
         if (key == "name" || key == "tag" || key == "role") {
             if (!v.is_string()) fail(at, "expected a text, found " + kindOf(v));
-            (key == "name" ? spec.name : key == "tag" ? spec.tag : spec.role) = v.get<std::string>();
+            (key == "name" ? def.name : key == "tag" ? def.tag : def.role) = v.get<std::string>();
         } else if (key == "layer") {
             if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
                 fail(at, "expected a physics layer, a whole number from 0 to 31");
-            spec.layer = v.get<int>();
+            def.layer = v.get<int>();
         } else if (key == "active") {
             if (!v.is_boolean()) fail(at, "expected true or false, found " + kindOf(v));
-            spec.active = v.get<bool>();
+            def.active = v.get<bool>();
         } else if (key == "position") {
-            spec.position = vector3(v, at);
+            def.position = vector3(v, at);
         } else if (key == "rotation") {
-            spec.rotation = number(v, at);
+            def.rotation = number(v, at);
         } else if (key == "scale") {
             if (v.is_number()) {
-                spec.scale = {v.get<float>(), v.get<float>()};
+                def.scale = {v.get<float>(), v.get<float>()};
             } else {
                 Vec3 s = vector3(v, at);
-                spec.scale = {s.x, s.y};
+                def.scale = {s.x, s.y};
             }
         } else if (key == "components") {
             if (!v.is_array()) fail(at, "expected a list of components, found " + kindOf(v));
@@ -144,15 +144,15 @@ void PrefabLibrary::apply(ObjectSpec& spec, const Json& node, const Origin& wher
                 if (t == c.end() || !t->is_string()) fail(ca, "expected a component with \"type\" (a text)");
                 const std::string type = t->get<std::string>();
                 // A use of a prefab changes the prefab's component of that type.
-                ComponentSpec* target = spec.component(type);
+                ComponentDef* target = def.component(type);
                 if (!target) {
-                    spec.components.push_back(ComponentSpec{type, {}, ca});
-                    target = &spec.components.back();
+                    def.components.push_back(ComponentDef{type, {}, ca});
+                    target = &def.components.back();
                 }
                 for (auto f = c.begin(); f != c.end(); ++f) {
                     if (f.key() == "type") continue;
-                    FieldSpec field{f.key(), toValue(f.value()), ca.at(f.key())};
-                    if (FieldSpec* old = target->field(f.key()))
+                    FieldDef field{f.key(), toValue(f.value()), ca.at(f.key())};
+                    if (FieldDef* old = target->field(f.key()))
                         *old = std::move(field);
                     else
                         target->fields.push_back(std::move(field));
@@ -164,16 +164,16 @@ void PrefabLibrary::apply(ObjectSpec& spec, const Json& node, const Origin& wher
                 const Json& c = v[i];
                 Origin ca = at.at(i);
                 // A child named like one the prefab has changes it; others are added.
-                ObjectSpec* existing = nullptr;
+                ObjectDef* existing = nullptr;
                 if (c.is_object() && !c.contains("prefab")) {
                     auto n = c.find("name");
-                    if (n != c.end() && n->is_string()) existing = spec.child(n->get<std::string>());
+                    if (n != c.end() && n->is_string()) existing = def.child(n->get<std::string>());
                 }
                 if (existing) {
                     existing->where = ca;
                     apply(*existing, c, ca, stack);
                 } else {
-                    spec.children.push_back(read(c, ca, stack));
+                    def.children.push_back(read(c, ca, stack));
                 }
             }
         }

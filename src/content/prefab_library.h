@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/content_json.h"
-#include "content/scene_spec.h"
+#include "content/scene_def.h"
 
 namespace zubo::content {
 
@@ -22,17 +22,17 @@ public:
     std::string roleOf(const std::string& name) const;
 
     // Reads one object node, expanding "prefab" uses (nested ones too).
-    ObjectSpec readObject(const Json& node, const Origin& where) const;
+    ObjectDef readObject(const Json& node, const Origin& where) const;
     // Reads {"objects": [...]} (other keys are the caller's to check).
-    std::vector<ObjectSpec> readObjects(const Json& list, const Origin& where) const;
+    std::vector<ObjectDef> readObjects(const Json& list, const Origin& where) const;
 
 private:
     struct Entry {
         Json node;
         Origin where;
     };
-    ObjectSpec read(const Json& node, const Origin& where, std::vector<std::string>& stack) const;
-    void apply(ObjectSpec& spec, const Json& node, const Origin& where, std::vector<std::string>& stack) const;
+    ObjectDef read(const Json& node, const Origin& where, std::vector<std::string>& stack) const;
+    void apply(ObjectDef& def, const Json& node, const Origin& where, std::vector<std::string>& stack) const;
     std::map<std::string, Entry> prefabs_;
 };
 

@@ -11,14 +11,14 @@ namespace {
 // Finds objects by the reference forms of scene_builder.h.
 class Resolver {
 public:
-    explicit Resolver(SceneSpec& scene) : scene_(scene) {
+    explicit Resolver(SceneDef& scene) : scene_(scene) {
         for (auto& o : scene.objects) index(o);
     }
 
     // The object, or null with `why` set.
-    ObjectSpec* find(const std::string& ref, ObjectSpec* holder, std::string& why) const {
+    ObjectDef* find(const std::string& ref, ObjectDef* holder, std::string& why) const {
         std::string path = ref.substr(1);
-        ObjectSpec* at = nullptr;
+        ObjectDef* at = nullptr;
         std::vector<std::string> parts = split(path);
         size_t i = 0;
         if (path.empty() || path[0] == '.') {
@@ -59,7 +59,7 @@ public:
             i = 1;
         }
         for (; i < parts.size(); ++i) {
-            ObjectSpec* next = at->child(parts[i]);
+            ObjectDef* next = at->child(parts[i]);
             if (!next) {
                 why = "\"" + at->name + "\" has no child \"" + parts[i] + "\" (in \"" + ref + "\")";
                 return nullptr;
@@ -84,12 +84,12 @@ private:
         if (!cur.empty()) out.push_back(cur);
         return out;
     }
-    void index(ObjectSpec& o) {
+    void index(ObjectDef& o) {
         byName_[o.name].push_back(&o);
         for (auto& c : o.children) index(c);
     }
-    SceneSpec& scene_;
-    std::map<std::string, std::vector<ObjectSpec*>> byName_;
+    SceneDef& scene_;
+    std::map<std::string, std::vector<ObjectDef*>> byName_;
 };
 
 bool isReference(const std::string& s) { return !s.empty() && s[0] == '@'; }
@@ -120,7 +120,7 @@ std::string fieldList(const TypeInfo& t) {
 
 // Calls {"target", "component", "op", "args"} inside an event field: the target
 // must have a component with that operation, taking that many arguments.
-void checkCalls(const Value& v, ObjectSpec* holder, const Resolver& resolver, const Origin& where,
+void checkCalls(const Value& v, ObjectDef* holder, const Resolver& resolver, const Origin& where,
                 std::vector<Problem>& out) {
     auto* l = v.as<Value::List>();
     if (!l) return;
@@ -135,7 +135,7 @@ void checkCalls(const Value& v, ObjectSpec* holder, const Resolver& resolver, co
         auto* os = op ? op->as<std::string>() : nullptr;
         if (!ts || !os || !isReference(*ts)) continue;  // the codec reports the shape
         std::string why;
-        ObjectSpec* t = resolver.find(*ts, holder, why);
+        ObjectDef* t = resolver.find(*ts, holder, why);
         if (!t) continue;  // reported with the references
         const std::string* cs = component ? component->as<std::string>() : nullptr;
         const OperationInfo* found = nullptr;
@@ -160,7 +160,7 @@ void checkCalls(const Value& v, ObjectSpec* holder, const Resolver& resolver, co
     }
 }
 
-void validateObject(ObjectSpec& o, const Resolver& resolver, std::vector<Problem>& out) {
+void validateObject(ObjectDef& o, const Resolver& resolver, std::vector<Problem>& out) {
     for (auto& c : o.components) {
         const TypeInfo* info = Registry::instance().find(c.type);
         if (!info) {
@@ -198,12 +198,12 @@ void validateObject(ObjectSpec& o, const Resolver& resolver, std::vector<Problem
 }
 
 struct Built {
-    ObjectSpec* spec;
+    ObjectDef* def;
     SceneObject* object;
 };
 
-void createTree(ObjectSpec& o, SceneObject* parent, Engine& engine, std::vector<Built>& made,
-                std::map<const ObjectSpec*, SceneObject*>& map) {
+void createTree(ObjectDef& o, SceneObject* parent, Engine& engine, std::vector<Built>& made,
+                std::map<const ObjectDef*, SceneObject*>& map) {
     SceneObject& obj = engine.create(o.name, parent);
     obj.setTag(o.tag);
     obj.setLayer(o.layer);
@@ -217,7 +217,7 @@ void createTree(ObjectSpec& o, SceneObject* parent, Engine& engine, std::vector<
 
 }  // namespace
 
-std::vector<Problem> validateScene(SceneSpec& scene) {
+std::vector<Problem> validateScene(SceneDef& scene) {
     scene.link();
     Resolver resolver(scene);
     std::vector<Problem> out;
@@ -225,25 +225,25 @@ std::vector<Problem> validateScene(SceneSpec& scene) {
     return out;
 }
 
-void buildScene(SceneSpec& scene, Engine& engine) {
+void buildScene(SceneDef& scene, Engine& engine) {
     scene.link();
     Resolver resolver(scene);
     std::vector<Built> made;
-    std::map<const ObjectSpec*, SceneObject*> map;
+    std::map<const ObjectDef*, SceneObject*> map;
     for (auto& o : scene.objects) createTree(o, nullptr, engine, made, map);
 
     // Every component first, so fields may name components of any object.
-    std::vector<std::pair<ComponentSpec*, Component*>> comps;
+    std::vector<std::pair<ComponentDef*, Component*>> comps;
     for (auto& b : made)
-        for (auto& c : b.spec->components) {
+        for (auto& c : b.def->components) {
             const TypeInfo* info = Registry::instance().find(c.type);
             if (!info || !info->create) fail(c.where.at("type"), "unknown component \"" + c.type + "\"");
             comps.emplace_back(&c, &b.object->addByType(*info));
         }
     size_t k = 0;
     for (auto& b : made)
-        for (size_t ci = 0; ci < b.spec->components.size(); ++ci, ++k) {
-            ComponentSpec& c = *comps[k].first;
+        for (size_t ci = 0; ci < b.def->components.size(); ++ci, ++k) {
+            ComponentDef& c = *comps[k].first;
             Component& comp = *comps[k].second;
             const TypeInfo& info = *comp.type();
             for (auto& f : c.fields) {
@@ -253,7 +253,7 @@ void buildScene(SceneSpec& scene, Engine& engine) {
                 if (fi->isReference) {
                     Value v = mapRefs(f.value, [&](const std::string& ref) -> Value {
                         std::string why;
-                        ObjectSpec* t = resolver.find(ref, b.spec, why);
+                        ObjectDef* t = resolver.find(ref, b.def, why);
                         if (!t) fail(f.where, "reference to a missing object: " + why);
                         return map[t];
                     });
@@ -266,10 +266,10 @@ void buildScene(SceneSpec& scene, Engine& engine) {
         }
     // Inactive last: an inactive object still takes its fields.
     for (auto& b : made)
-        if (!b.spec->active) b.object->setActive(false);
+        if (!b.def->active) b.object->setActive(false);
 }
 
-void loadScene(SceneSpec& scene, Engine& engine) {
+void loadScene(SceneDef& scene, Engine& engine) {
     auto problems = validateScene(scene);
     if (!problems.empty()) throw ContentError(std::move(problems));
     buildScene(scene, engine);

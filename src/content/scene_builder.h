@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scene_spec.h"
+#include "content/scene_def.h"
 #include "platform/engine.h"
 
 namespace zubo::content {
@@ -17,13 +17,13 @@ namespace zubo::content {
 // Every fault of the scene, without building anything: unknown components and
 // fields, values of the wrong type, references to missing objects, calls of
 // operations the target does not have.
-std::vector<Problem> validateScene(SceneSpec& scene);
+std::vector<Problem> validateScene(SceneDef& scene);
 
 // Builds the objects into `engine` (inside a SceneBuilder). Throws a
 // ContentError on a fault validation could not see.
-void buildScene(SceneSpec& scene, Engine& engine);
+void buildScene(SceneDef& scene, Engine& engine);
 
 // Validates, then builds: what a scene list entry's builder runs.
-void loadScene(SceneSpec& scene, Engine& engine);
+void loadScene(SceneDef& scene, Engine& engine);
 
 }  // namespace zubo::content

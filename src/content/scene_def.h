@@ -13,24 +13,24 @@
 
 namespace zubo::content {
 
-struct FieldSpec {
+struct FieldDef {
     std::string name;
     Value value;  // references still as "@..." texts
     Origin where;
 };
 
-struct ComponentSpec {
+struct ComponentDef {
     std::string type;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDef> fields;
     Origin where;
-    FieldSpec* field(const std::string& n) {
+    FieldDef* field(const std::string& n) {
         for (auto& f : fields)
             if (f.name == n) return &f;
         return nullptr;
     }
 };
 
-struct ObjectSpec {
+struct ObjectDef {
     std::string name = "Object";
     std::string tag = "Untagged";
     std::string role;  // for the level tools only; the engine never sees it
@@ -39,26 +39,26 @@ struct ObjectSpec {
     Vec3 position;
     float rotation = 0;
     Vec2 scale{1, 1};
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentDef> components;
+    std::vector<ObjectDef> children;
     Origin where;
-    ObjectSpec* parent = nullptr;  // set by link()
+    ObjectDef* parent = nullptr;  // set by link()
 
-    ComponentSpec* component(const std::string& type) {
+    ComponentDef* component(const std::string& type) {
         for (auto& c : components)
             if (c.type == type) return &c;
         return nullptr;
     }
-    ObjectSpec* child(const std::string& n) {
+    ObjectDef* child(const std::string& n) {
         for (auto& c : children)
             if (c.name == n) return &c;
         return nullptr;
     }
 };
 
-struct SceneSpec {
+struct SceneDef {
     std::string file;
-    std::vector<ObjectSpec> objects;
+    std::vector<ObjectDef> objects;
     // Sets every parent pointer; call after the tree stops changing shape.
     void link();
 };
