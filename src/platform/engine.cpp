@@ -441,7 +441,11 @@ void Engine::resumeRoutines() {
         r.handle.resume();
         if (r.handle.done()) r.dead = true;
     }
-    // Drop finished and stopped routines.
+    sweepRoutines();
+}
+
+// Drops finished and stopped routines, keeping the others in their order.
+void Engine::sweepRoutines() {
     size_t keep = 0;
     for (size_t i = 0; i < routines_.size(); ++i) {
         if (routines_[i]->dead) {
@@ -673,16 +677,7 @@ void Engine::endOfFrame() {
                     o->transform_.parent_ = nullptr;
                 }
             }
-        size_t keep = 0;
-        for (size_t i = 0; i < routines_.size(); ++i) {
-            if (routines_[i]->dead) {
-                routines_[i]->handle.destroy();
-                continue;
-            }
-            if (keep != i) std::swap(routines_[keep], routines_[i]);
-            ++keep;
-        }
-        routines_.resize(keep);
+        sweepRoutines();
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                       [](const std::unique_ptr<SceneObject>& o) { return o->destroyRequested_; }),
                        objects_.end());

@@ -187,6 +187,7 @@ private:
     void runStarts();
     void fixedStep();
     void resumeRoutines();
+    void sweepRoutines();
     void runDelayedCalls();
     void endOfFrame();
     void destroyNow(SceneObject& o);
