@@ -88,7 +88,7 @@ int ContentLibrary::indexOf(const std::string& s) const {
     return -1;
 }
 
-Json ContentLibrary::frameFor(const LevelDoc& level, std::string& file) const {
+const Json& ContentLibrary::frameFor(const LevelDoc& level, std::string& file) const {
     file = level.frame.empty() ? "levels/frame_" + level.model + ".json" : level.frame;
     auto it = frames_.find(file);
     if (it == frames_.end()) it = frames_.emplace(file, composeFrame(file, 0)).first;
@@ -139,7 +139,7 @@ SceneDef ContentLibrary::readScene(int index) const {
     if (e.isLevel) {
         LevelDoc level = readLevelAt(index);
         std::string frameFile;
-        Json frame = frameFor(level, frameFile);
+        const Json& frame = frameFor(level, frameFile);
         return expandLevel(level, frame, frameFile, prefabs_, LevelPlace{index, e.name});
     }
     Json doc = readJsonFile(root_, e.file);

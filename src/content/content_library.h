@@ -50,7 +50,7 @@ public:
     std::vector<Problem> check() const;
 
 private:
-    Json frameFor(const LevelDoc& level, std::string& file) const;
+    const Json& frameFor(const LevelDoc& level, std::string& file) const;
     Json composeFrame(const std::string& file, int depth) const;
     std::string root_;
     std::vector<SceneListEntry> list_;

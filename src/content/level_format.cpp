@@ -255,6 +255,8 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
     Json goals = Json::array(), coins = Json::array();  // for the goal check and the coin list
     std::map<char, std::vector<std::string>> namesBySymbol;
     std::map<char, std::vector<std::pair<int, int>>> cellsBySymbol;
+    // A use reads the same wherever it stands: read it once, copy it per cell.
+    std::map<std::pair<char, size_t>, ObjectDef> readUses;
     for (int row = 0; row < L.height; ++row)
         for (int x = 0; x < int(L.map[size_t(row)].size()); ++x) {
             int y = L.height - 1 - row;
@@ -262,9 +264,13 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
             auto it = L.legend.find(c);
             if (it == L.legend.end()) continue;
             for (size_t u = 0; u < it->second.uses.size(); ++u) {
-                Origin at = it->second.where;
-                if (it->second.uses.size() > 1) at = at.at(u);
-                ObjectDef o = prefabs.readObject(it->second.uses[u], at);
+                auto r = readUses.find({c, u});
+                if (r == readUses.end()) {
+                    Origin at = it->second.where;
+                    if (it->second.uses.size() > 1) at = at.at(u);
+                    r = readUses.emplace(std::make_pair(c, u), prefabs.readObject(it->second.uses[u], at)).first;
+                }
+                ObjectDef o = r->second;
                 o.position = Vec3(float(x) + o.position.x, float(y) + o.position.y, o.position.z);
                 int n = seen[o.name]++;
                 if (n > 0) o.name += " (" + std::to_string(n) + ")";
