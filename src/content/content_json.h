@@ -20,6 +20,26 @@ Json parseJson(const std::string& text, const std::string& file);
 // scene reader turns "@..." references into objects where a field holds them).
 Value toValue(const Json& j);
 
+// Level values in texts: a text that is all "$name" becomes that value, a
+// "$name" inside a longer text is replaced by the value's text. A text without
+// "$" stays as it is. An unknown name is a fault at `where`.
+Json substituteText(const std::string& s, const Json& vars, const Origin& where);
+// Reports the first unknown "$name" in `j`, in document order, as substituting
+// it would, without building anything.
+void checkLevelValues(const Json& j, const Json& vars, const Origin& where);
+// `j` as substitution makes it: a "$" text is replaced (in `tmp`) and what
+// replaced it takes no further values, so `vars` becomes null for it.
+inline const Json& withValues(const Json& j, const Json*& vars, Json& tmp) {
+    if (vars && j.is_string() && j.get_ref<const std::string&>().find('$') != std::string::npos) {
+        tmp = substituteText(j.get_ref<const std::string&>(), *vars, Origin{});
+        vars = nullptr;
+        return tmp;
+    }
+    return j;
+}
+// toValue of `j` with its level values put in (none when `vars` is null).
+Value toValue(const Json& j, const Json* vars);
+
 // "a number", "a text", "an object"... for messages.
 std::string kindOf(const Json& j);
 

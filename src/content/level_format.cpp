@@ -183,54 +183,6 @@ LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary
 
 namespace {
 
-// "$name" texts become values; "$name" inside a longer text is replaced by the
-// value's text.
-Json substitute(const Json& j, const Json& vars, const Origin& where) {
-    if (j.is_string()) {
-        const std::string& s = j.get_ref<const std::string&>();
-        if (s.find('$') == std::string::npos) return j;
-        if (s.size() > 1 && s[0] == '$') {
-            auto it = vars.find(s.substr(1));
-            if (it != vars.end()) return *it;
-        }
-        std::string out;
-        for (size_t i = 0; i < s.size();) {
-            if (s[i] == '$') {
-                size_t e = i + 1;
-                while (e < s.size() && (std::isalnum(static_cast<unsigned char>(s[e])) || s[e] == '_')) ++e;
-                auto it = vars.find(s.substr(i + 1, e - i - 1));
-                if (e == i + 1) {
-                    out += '$';
-                    i = e;
-                    continue;
-                }
-                if (it == vars.end()) fail(where, "unknown level value \"" + s.substr(i, e - i) + "\"");
-                if (it->is_string())
-                    out += it->get<std::string>();
-                else if (it->is_number_integer())
-                    out += std::to_string(it->get<long long>());
-                else
-                    out += it->dump();
-                i = e;
-            } else {
-                out += s[i++];
-            }
-        }
-        return out;
-    }
-    if (j.is_array()) {
-        Json out = Json::array();
-        for (size_t i = 0; i < j.size(); ++i) out.push_back(substitute(j[i], vars, where.at(i)));
-        return out;
-    }
-    if (j.is_object()) {
-        Json out = Json::object();
-        for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = substitute(it.value(), vars, where.at(it.key()));
-        return out;
-    }
-    return j;
-}
-
 std::string chapterMenuOf(int buildIndex) {
     int chapter = buildIndex <= 21 ? 1 : buildIndex <= 42 ? 2 : 3;
     return "Chapter" + std::to_string(chapter) + "LevelsMenu";
@@ -402,13 +354,16 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
     if (!frame.is_null()) {
         Origin fo{frameFile, ""};
         expectKeys(frame, fo, {"objects", "about"}, "a level frame {\"objects\": [...]}");
-        if (auto it = frame.find("objects"); it != frame.end())
-            for (auto& o : prefabs.readObjects(substitute(*it, vars, fo.at("objects")), fo.at("objects")))
-                scene.objects.push_back(std::move(o));
+        if (auto it = frame.find("objects"); it != frame.end()) {
+            // The values go in as the frame is read: the frame is never copied.
+            checkLevelValues(*it, vars, fo.at("objects"));
+            for (auto& o : prefabs.readObjects(*it, fo.at("objects"), &vars)) scene.objects.push_back(std::move(o));
+        }
     }
     for (auto& p : placed) scene.objects.push_back(std::move(p.def));
     Origin eo{L.file, "/extras"};
-    for (auto& o : prefabs.readObjects(substitute(L.extras, vars, eo), eo)) scene.objects.push_back(std::move(o));
+    checkLevelValues(L.extras, vars, eo);
+    for (auto& o : prefabs.readObjects(L.extras, eo, &vars)) scene.objects.push_back(std::move(o));
     return scene;
 }
 

@@ -46,24 +46,32 @@ std::vector<std::string> PrefabLibrary::names() const {
     return out;
 }
 
-ObjectDef PrefabLibrary::readObject(const Json& node, const Origin& where) const {
+ObjectDef PrefabLibrary::readObject(const Json& node, const Origin& where, const Json* vars) const {
     std::vector<std::string> stack;
-    return read(node, where, stack);
+    Json tmp;
+    const Json& n = withValues(node, vars, tmp);
+    return read(n, where, stack, vars);
 }
 
-std::vector<ObjectDef> PrefabLibrary::readObjects(const Json& list, const Origin& where) const {
+std::vector<ObjectDef> PrefabLibrary::readObjects(const Json& given, const Origin& where, const Json* vars) const {
+    Json tmp;
+    const Json& list = withValues(given, vars, tmp);
     if (!list.is_array()) fail(where, "expected a list of objects, found " + kindOf(list));
     std::vector<ObjectDef> out;
     out.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) out.push_back(readObject(list[i], where.at(i)));
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(readObject(list[i], where.at(i), vars));
     return out;
 }
 
-ObjectDef PrefabLibrary::read(const Json& node, const Origin& where, std::vector<std::string>& stack) const {
+ObjectDef PrefabLibrary::read(const Json& node, const Origin& where, std::vector<std::string>& stack,
+                              const Json* vars) const {
     if (!node.is_object()) fail(where, "expected an object, found " + kindOf(node));
     ObjectDef def;
-    auto p = node.find("prefab");
-    if (p != node.end()) {
+    auto pf = node.find("prefab");
+    if (pf != node.end()) {
+        Json tmp;
+        const Json* pv = vars;
+        const Json* p = &withValues(*pf, pv, tmp);
         if (!p->is_string()) fail(where.at("prefab"), "expected a prefab name (a text), found " + kindOf(*p));
         const std::string name = p->get<std::string>();
         auto it = prefabs_.find(name);
@@ -75,43 +83,47 @@ ObjectDef PrefabLibrary::read(const Json& node, const Origin& where, std::vector
         if (std::find(stack.begin(), stack.end(), name) != stack.end())
             fail(where.at("prefab"), "prefab \"" + name + "\" uses itself");
         stack.push_back(name);
-        def = read(it->second.node, it->second.where, stack);
+        def = read(it->second.node, it->second.where, stack, nullptr);
         stack.pop_back();
         // A prefab without a name of its own names its copies.
         if (!it->second.node.contains("name")) def.name = name;
     }
     def.where = where;
-    apply(def, node, where, stack);
+    apply(def, node, where, stack, vars);
     return def;
 }
 
 namespace {
 
-float number(const Json& j, const Origin& where) {
+float number(const Json& given, const Origin& where, const Json* vars) {
+    Json tmp;
+    const Json& j = withValues(given, vars, tmp);
     if (!j.is_number()) fail(where, "expected a number, found " + kindOf(j));
     return j.get<float>();
 }
 
-Vec3 vector3(const Json& j, const Origin& where) {
+Vec3 vector3(const Json& j, const Origin& where, const Json* vars) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3)
         fail(where, "expected a list of 2 or 3 numbers [x, y(, z)], found " + kindOf(j));
     Vec3 v;
-    v.x = number(j[0], where.at(size_t(0)));
-    v.y = number(j[1], where.at(size_t(1)));
-    if (j.size() == 3) v.z = number(j[2], where.at(size_t(2)));
+    v.x = number(j[0], where.at(size_t(0)), vars);
+    v.y = number(j[1], where.at(size_t(1)), vars);
+    if (j.size() == 3) v.z = number(j[2], where.at(size_t(2)), vars);
     return v;
 }
 
 }  // namespace
 
-void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
-                          std::vector<std::string>& stack) const {
+void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where, std::vector<std::string>& stack,
+                          const Json* nodeVars) const {
     expectKeys(node, where,
                {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab", "role"},
                "an object");
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
-        const Json& v = it.value();
+        Json vtmp;
+        const Json* vars = nodeVars;
+        const Json& v = withValues(it.value(), vars, vtmp);
         Origin at = where.at(key);
         if (key == "name" || key == "tag" || key == "role") {
             if (!v.is_string()) fail(at, "expected a text, found " + kindOf(v));
@@ -124,24 +136,29 @@ void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
             if (!v.is_boolean()) fail(at, "expected true or false, found " + kindOf(v));
             def.active = v.get<bool>();
         } else if (key == "position") {
-            def.position = vector3(v, at);
+            def.position = vector3(v, at, vars);
         } else if (key == "rotation") {
-            def.rotation = number(v, at);
+            def.rotation = number(v, at, vars);
         } else if (key == "scale") {
             if (v.is_number()) {
                 def.scale = {v.get<float>(), v.get<float>()};
             } else {
-                Vec3 s = vector3(v, at);
+                Vec3 s = vector3(v, at, vars);
                 def.scale = {s.x, s.y};
             }
         } else if (key == "components") {
             if (!v.is_array()) fail(at, "expected a list of components, found " + kindOf(v));
             for (size_t i = 0; i < v.size(); ++i) {
-                const Json& c = v[i];
+                Json ctmp;
+                const Json* cvars = vars;
+                const Json& c = withValues(v[i], cvars, ctmp);
                 Origin ca = at.at(i);
                 if (!c.is_object()) fail(ca, "expected a component {\"type\": ..., fields}, found " + kindOf(c));
-                auto t = c.find("type");
-                if (t == c.end() || !t->is_string()) fail(ca, "expected a component with \"type\" (a text)");
+                auto tf = c.find("type");
+                Json ttmp;
+                const Json* tvars = cvars;
+                const Json* t = tf == c.end() ? nullptr : &withValues(*tf, tvars, ttmp);
+                if (!t || !t->is_string()) fail(ca, "expected a component with \"type\" (a text)");
                 const std::string type = t->get<std::string>();
                 // A use of a prefab changes the prefab's component of that type.
                 ComponentDef* target = def.component(type);
@@ -151,7 +168,7 @@ void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
                 }
                 for (auto f = c.begin(); f != c.end(); ++f) {
                     if (f.key() == "type") continue;
-                    FieldDef field{f.key(), toValue(f.value()), ca.at(f.key())};
+                    FieldDef field{f.key(), toValue(f.value(), cvars), ca.at(f.key())};
                     if (FieldDef* old = target->field(f.key()))
                         *old = std::move(field);
                     else
@@ -161,19 +178,26 @@ void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
         } else if (key == "children") {
             if (!v.is_array()) fail(at, "expected a list of objects, found " + kindOf(v));
             for (size_t i = 0; i < v.size(); ++i) {
-                const Json& c = v[i];
+                Json ctmp;
+                const Json* cvars = vars;
+                const Json& c = withValues(v[i], cvars, ctmp);
                 Origin ca = at.at(i);
                 // A child named like one the prefab has changes it; others are added.
                 ObjectDef* existing = nullptr;
                 if (c.is_object() && !c.contains("prefab")) {
-                    auto n = c.find("name");
-                    if (n != c.end() && n->is_string()) existing = def.child(n->get<std::string>());
+                    auto nf = c.find("name");
+                    if (nf != c.end()) {
+                        Json ntmp;
+                        const Json* nvars = cvars;
+                        const Json& n = withValues(*nf, nvars, ntmp);
+                        if (n.is_string()) existing = def.child(n.get<std::string>());
+                    }
                 }
                 if (existing) {
                     existing->where = ca;
-                    apply(*existing, c, ca, stack);
+                    apply(*existing, c, ca, stack, cvars);
                 } else {
-                    def.children.push_back(read(c, ca, stack));
+                    def.children.push_back(read(c, ca, stack, cvars));
                 }
             }
         }

@@ -21,18 +21,22 @@ public:
     // What the level tools take the prefab for ("wall", "player", "goal"...).
     std::string roleOf(const std::string& name) const;
 
-    // Reads one object node, expanding "prefab" uses (nested ones too).
-    ObjectDef readObject(const Json& node, const Origin& where) const;
+    // Reads one object node, expanding "prefab" uses (nested ones too). With
+    // `vars`, the node's texts (not the prefabs') take those level values as
+    // they are read (see substituteText); check them first with checkLevelValues.
+    ObjectDef readObject(const Json& node, const Origin& where, const Json* vars = nullptr) const;
     // Reads {"objects": [...]} (other keys are the caller's to check).
-    std::vector<ObjectDef> readObjects(const Json& list, const Origin& where) const;
+    std::vector<ObjectDef> readObjects(const Json& list, const Origin& where, const Json* vars = nullptr) const;
 
 private:
     struct Entry {
         Json node;
         Origin where;
     };
-    ObjectDef read(const Json& node, const Origin& where, std::vector<std::string>& stack) const;
-    void apply(ObjectDef& def, const Json& node, const Origin& where, std::vector<std::string>& stack) const;
+    // `node` has its values in already; `vars` are for what is inside it.
+    ObjectDef read(const Json& node, const Origin& where, std::vector<std::string>& stack, const Json* vars) const;
+    void apply(ObjectDef& def, const Json& node, const Origin& where, std::vector<std::string>& stack,
+               const Json* vars) const;
     std::map<std::string, Entry> prefabs_;
 };
 
