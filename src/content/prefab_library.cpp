@@ -95,20 +95,24 @@ ObjectDef PrefabLibrary::read(const Json& node, const Origin& where, std::vector
 
 namespace {
 
-float number(const Json& given, const Origin& where, const Json* vars) {
+// `where` gives the place only for a fault: most values are fine, and the
+// path texts cost more than reading them.
+template <class Where>
+float number(const Json& given, const Where& where, const Json* vars) {
     Json tmp;
     const Json& j = withValues(given, vars, tmp);
-    if (!j.is_number()) fail(where, "expected a number, found " + kindOf(j));
+    if (!j.is_number()) fail(where(), "expected a number, found " + kindOf(j));
     return j.get<float>();
 }
 
-Vec3 vector3(const Json& j, const Origin& where, const Json* vars) {
+template <class Where>
+Vec3 vector3(const Json& j, const Where& where, const Json* vars) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3)
-        fail(where, "expected a list of 2 or 3 numbers [x, y(, z)], found " + kindOf(j));
+        fail(where(), "expected a list of 2 or 3 numbers [x, y(, z)], found " + kindOf(j));
     Vec3 v;
-    v.x = number(j[0], where.at(size_t(0)), vars);
-    v.y = number(j[1], where.at(size_t(1)), vars);
-    if (j.size() == 3) v.z = number(j[2], where.at(size_t(2)), vars);
+    v.x = number(j[0], [&] { return where().at(size_t(0)); }, vars);
+    v.y = number(j[1], [&] { return where().at(size_t(1)); }, vars);
+    if (j.size() == 3) v.z = number(j[2], [&] { return where().at(size_t(2)); }, vars);
     return v;
 }
 
@@ -124,16 +128,16 @@ void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
         Json vtmp;
         const Json* vars = nodeVars;
         const Json& v = withValues(it.value(), vars, vtmp);
-        Origin at = where.at(key);
+        auto at = [&] { return where.at(key); };
         if (key == "name" || key == "tag" || key == "role") {
-            if (!v.is_string()) fail(at, "expected a text, found " + kindOf(v));
+            if (!v.is_string()) fail(at(), "expected a text, found " + kindOf(v));
             (key == "name" ? def.name : key == "tag" ? def.tag : def.role) = v.get<std::string>();
         } else if (key == "layer") {
             if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
-                fail(at, "expected a physics layer, a whole number from 0 to 31");
+                fail(at(), "expected a physics layer, a whole number from 0 to 31");
             def.layer = v.get<int>();
         } else if (key == "active") {
-            if (!v.is_boolean()) fail(at, "expected true or false, found " + kindOf(v));
+            if (!v.is_boolean()) fail(at(), "expected true or false, found " + kindOf(v));
             def.active = v.get<bool>();
         } else if (key == "position") {
             def.position = vector3(v, at, vars);
@@ -147,12 +151,12 @@ void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
                 def.scale = {s.x, s.y};
             }
         } else if (key == "components") {
-            if (!v.is_array()) fail(at, "expected a list of components, found " + kindOf(v));
+            if (!v.is_array()) fail(at(), "expected a list of components, found " + kindOf(v));
             for (size_t i = 0; i < v.size(); ++i) {
                 Json ctmp;
                 const Json* cvars = vars;
                 const Json& c = withValues(v[i], cvars, ctmp);
-                Origin ca = at.at(i);
+                Origin ca = at().at(i);
                 if (!c.is_object()) fail(ca, "expected a component {\"type\": ..., fields}, found " + kindOf(c));
                 auto tf = c.find("type");
                 Json ttmp;
@@ -165,6 +169,7 @@ void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
                 if (!target) {
                     def.components.push_back(ComponentDef{type, {}, ca});
                     target = &def.components.back();
+                    target->fields.reserve(c.size() - 1);
                 }
                 for (auto f = c.begin(); f != c.end(); ++f) {
                     if (f.key() == "type") continue;
@@ -176,12 +181,12 @@ void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
                 }
             }
         } else if (key == "children") {
-            if (!v.is_array()) fail(at, "expected a list of objects, found " + kindOf(v));
+            if (!v.is_array()) fail(at(), "expected a list of objects, found " + kindOf(v));
             for (size_t i = 0; i < v.size(); ++i) {
                 Json ctmp;
                 const Json* cvars = vars;
                 const Json& c = withValues(v[i], cvars, ctmp);
-                Origin ca = at.at(i);
+                Origin ca = at().at(i);
                 // A child named like one the prefab has changes it; others are added.
                 ObjectDef* existing = nullptr;
                 if (c.is_object() && !c.contains("prefab")) {
