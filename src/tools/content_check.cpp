@@ -32,12 +32,12 @@ std::string playToWin(const content::ContentLibrary& lib, int index, const std::
     Engine& e = host.engine();
     PointerButtons pointer;
     const Vec2 centre{float(e.screen().width) / 2, float(e.screen().height) / 2};
-    // Won: the next level opened, the level's stars written or the moving boss
-    // beaten (its kill is saved; its level opens nothing). A chapter's last
-    // scene may instead lead on to another scene (its ending) after the last swipe.
+    // Won: the next level opened, the level's stars written or a boss beaten
+    // (its kill is saved; its level opens nothing). A chapter's last scene may
+    // instead lead on to another scene (its ending) after the last swipe.
     auto won = [&] {
         return host.store().getInt(keys::levelOpen(index + 1)) == 1 || host.store().getInt(keys::levelStars(index)) >= 1 ||
-               host.store().getInt(keys::kBoss2Killed) == 1;
+               host.store().getInt(keys::kBoss1Killed) == 1 || host.store().getInt(keys::kBoss2Killed) == 1;
     };
     for (size_t n = 0; n < swipes.size(); ++n) {
         if (won()) return {};

@@ -1,13 +1,17 @@
 // The real content, headless: every ray level of chapter 1 is won from its
 // solver's solution in its par, writing the next level's lock and the stars;
-// and the content checker passes on it.
+// the jungle boss at the end is beaten by its stored swipes and pays once; and
+// the content checker passes on it.
 #include <gtest/gtest.h>
 
 #include "app/headless_run.h"
 #include "content/content_library.h"
+#include "core/saved_keys.h"
 #include "hosts/headless/headless_host.h"
 #include "tools/content_check.h"
 #include "tools/level_solver.h"
+#include "movement/moveable_cell.h"
+#include "platform/media.h"
 
 using namespace zubo;
 
@@ -32,7 +36,7 @@ TEST(Content, TheCheckerPassesOnTheBuiltInContent) {
 TEST(Chapter1, EveryLevelIsWonFromItsSolutionInPar) {
     auto& lib = library();
     int played = 0;
-    for (int index = 1; index <= 21; ++index) {
+    for (int index = 1; index <= 20; ++index) {
         const auto& entry = lib.scenes()[size_t(index)];
         if (!entry.isLevel || entry.file.find("chapter1/") == std::string::npos) continue;
         content::LevelDoc level = lib.readLevelAt(index);
@@ -55,7 +59,7 @@ TEST(Chapter1, EveryLevelIsWonFromItsSolutionInPar) {
         EXPECT_FLOAT_EQ(host.engine().time().timeScale, 0) << "the result pop-up freezes the game";
         ++played;
     }
-    EXPECT_EQ(played, 21) << "every scene of chapter 1 is a ray level the solver proves";
+    EXPECT_EQ(played, 20) << "every scene of chapter 1 before the boss is a ray level the solver proves";
 }
 
 TEST(Chapter1, OneSwipeShortOfTheSolutionDoesNotWin) {
@@ -73,4 +77,75 @@ TEST(Chapter1, OneSwipeShortOfTheSolutionDoesNotWin) {
     ASSERT_EQ(app::runScript(host, script, "short"), "");
     host.run(2);
     EXPECT_EQ(host.store().getInt("4isLocked"), 0);
+}
+
+namespace {
+
+// A long glide across the arena takes a second and a half.
+std::string bossScript(const std::vector<std::string>& swipes, size_t count) {
+    std::string script;
+    for (size_t i = 0; i < count && i < swipes.size(); ++i) script += "swipe " + swipes[i] + "\nrealwait 1.5\n";
+    return script;
+}
+
+// The Persian copy is hidden while the game speaks English, so look among all children.
+std::string rewardText(SceneObject& panel, const std::string& name) {
+    Transform& t = panel.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (t.child(i)->object().name() == name)
+            if (auto* label = t.child(i)->object().get<TextLabel>()) return label->text;
+    return "<no " + name + ">";
+}
+
+}  // namespace
+
+TEST(Chapter1, TheJungleBossIsBeatenByItsTwoSwitchesAndPaysOnce) {
+    auto& lib = library();
+    const int index = 21;
+    content::LevelDoc level = lib.readLevelAt(index);
+    EXPECT_EQ(level.model, "grid");
+    ASSERT_FALSE(level.solution.empty());
+    HeadlessHost host;
+    host.engine().setSceneList(lib.sceneEntries());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first defeat" : "second defeat");
+        ASSERT_TRUE(host.engine().loadSceneNow(index));
+        host.frames(5);
+        ASSERT_EQ(app::runScript(host, bossScript(level.solution, level.solution.size() - 1), "short"), "");
+        host.run(2);
+        EXPECT_EQ(host.store().getInt(keys::kBoss1Killed), round) << "one swipe short does not beat it";
+        ASSERT_EQ(app::runScript(host, bossScript({level.solution.back()}, 1), level.file), "");
+        host.run(2);
+        EXPECT_EQ(host.store().getInt(keys::kBoss1Killed), 1);
+        EXPECT_EQ(host.store().getInt(keys::kTotalCoins), 50) << "the reward is paid at the first defeat only";
+        SceneObject* won = host.engine().find("Boss Won");
+        ASSERT_TRUE(won);
+        EXPECT_GT(won->transform().localScale().x, 0.9f) << "the victory pop-up shows";
+        EXPECT_EQ(rewardText(*won, "Reward"), round == 0 ? "+ 50" : "+ 0");
+        EXPECT_EQ(rewardText(*won, "Reward Fa"), round == 0 ? "+ 50" : "+ 0");
+        for (SceneObject* p : host.engine().findAllWithTag("Player")) {
+            auto* cell = p->get<Grid::MoveableCell>();
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->moveSpeed, 0) << "the beaten boss freezes the players";
+        }
+        EXPECT_EQ(host.engine().activeSceneIndex(), index);
+        for (auto& line : host.log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+}
+
+TEST(Chapter1, StoppingInTheJungleBossGunsRowCostsTheAttempt) {
+    auto& lib = library();
+    HeadlessHost host;
+    host.engine().setSceneList(lib.sceneEntries());
+    ASSERT_TRUE(host.engine().loadSceneNow(21));
+    host.frames(5);
+    // Up under the boss, right over the first switch, then up into the row its
+    // right gun sweeps.
+    ASSERT_EQ(app::runScript(host, bossScript({"up", "right"}, 2) + "swipe up\nrealwait 1\n", "into the guns"), "");
+    EXPECT_TRUE(host.engine().findAllWithTag("Player").empty()) << "a bullet hit the character";
+    host.run(2);
+    ASSERT_EQ(host.engine().findAllWithTag("Player").size(), 1u) << "the attempt starts again";
+    EXPECT_EQ(host.engine().findAllWithTag("Player")[0]->transform().position().x, 5) << "back at the start";
+    EXPECT_EQ(host.store().getInt(keys::kBoss1Killed), 0);
 }

@@ -2,11 +2,16 @@
 """Chapter 1's level files from their maps. The par of each is what
 `zubo --check` proves; run it after changing a map and copy the number here.
 Symbols: # wall, . floor, B/P/N characters, G goal (one character), 2 and 3 goals of
-two- and three-character levels, c coin, x spikes."""
+two- and three-character levels, c coin, x spikes.
+
+The chapter ends with the jungle boss (scene 21, `boss_level`): a grid level on
+levels/frame_boss1.json whose two switches beat it. It keeps its winning swipes,
+found by playing it headless, one swipe a second."""
 import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.dirname(os.path.dirname(HERE))
 LEGEND = {"#": "Wall", "B": "Blue", "P": "Pink", "N": "Green", "G": "Goal", "2": "Goal2", "3": "Goal3", "c": "Coin",
           "x": "Spike"}
 
@@ -196,19 +201,6 @@ LEVELS = [
         "#2#####x##",
         "##########",
     ]),
-    ("The chapter's last test.", 10, [
-        "###########",
-        "#..###.#B.#",
-        "##.###....#",
-        "#..###cx#.#",
-        "#....x.##c#",
-        "##.#N..##.#",
-        "##.#c.3##3#",
-        "#.3...##x##",
-        "###.....###",
-        "#....#P.###",
-        "###########",
-    ]),
 ]
 
 
@@ -231,5 +223,187 @@ def write_all():
             f.write("\n")
 
 
+# The jungle boss: it sits on the K cells over the top row and its guns sweep
+# that row to both sides, so stopping up there is deadly. The two switches (h)
+# beat it: the first makes it angry and faster, the second ends it.
+BOSS_MAP = [
+    "###########",
+    "#...KKK...#",
+    "#.......h.#",
+    "#...#..#..#",
+    "##..#.#..##",
+    "#..#....#.#",
+    "#..h#.....#",
+    "#...#B#...#",
+    "###########",
+]
+BOSS_SOLUTION = ["up", "right", "left", "down", "right", "down", "left", "down", "right", "up"]
+BOSS_REWARD = 50
+
+
+def sprite(shape, size, color, order, **more):
+    d = {"type": "Sprite", "shape": shape, "size": size, "color": color, "sortingOrder": order}
+    d.update(more)
+    return d
+
+
+def label(name, tag, pos, text, size=56, color="#1d3557"):
+    comp = {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "size": [760, 110],
+            "sortingOrder": 62}
+    if tag == "persian":
+        comp["rightToLeft"] = True
+    return {"name": name, "prefab": "Label", "tag": tag, "position": pos, "components": [comp]}
+
+
+def boss_controllers():
+    def one(name, default, states):
+        return {"name": name, "layers": [{"defaultState": default, "states": states}]}
+    sky = [("ColorR", 0.66, 0.62), ("ColorG", 0.85, 0.22), ("ColorB", 0.86, 0.24)]
+    return {"controllers": [
+        # The sky over the arena reddens and throbs while the boss is angry.
+        one("JungleCamera", "CameraIdle", [
+            {"name": "CameraIdle", "length": 0, "tracks": [
+                {"path": "Sky", "property": p, "keys": [[0, calm]]} for p, calm, _ in sky]},
+            {"name": "CameraAnimation", "length": 1.2, "loop": True, "tracks": [
+                {"path": "Sky", "property": p, "keys": [[0, angry], [0.6, (calm + 2 * angry) / 3], [1.2, angry]]}
+                for p, calm, angry in sky]}]),
+        one("JungleAlarm", "AlarmIdle", [
+            {"name": "AlarmIdle", "length": 0, "tracks": [{"path": "", "property": "Alpha", "keys": [[0, 0]]}]},
+            {"name": "AlarmAnimation", "length": 0.8, "loop": True, "tracks": [
+                {"path": "", "property": "Alpha", "keys": [[0, 0.02], [0.4, 0.14], [0.8, 0.02]]}]}]),
+        # The guns kick at each shot's pace; angry, the boss plays them faster.
+        one("JungleGun", "GunKick", [
+            {"name": "GunKick", "length": 0.78, "loop": True, "tracks": [
+                {"path": "Barrel", "property": p, "keys": [[0, 1], [0.1, 1.25], [0.4, 1]]}
+                for p in ("ScaleX", "ScaleY")]}]),
+    ]}
+
+
+def boss_level(index):
+    rows = BOSS_MAP
+    h = len(rows)
+    switches = [(x, h - 1 - r) for r, row in enumerate(rows) for x, ch in enumerate(row) if ch == "h"]
+    ks = [(x, h - 1 - r) for r, row in enumerate(rows) for x, ch in enumerate(row) if ch == "K"]
+    cx = sum(x for x, _ in ks) / len(ks)
+    top = ks[0][1]
+    at = [cx, top + 0.65]
+    rows = [r.replace("h", ".").replace("K", "#").replace(".", "f") for r in rows]
+    eye = lambda n, x: {"name": n, "position": [x, 0.25], "components": [
+        sprite("Circle", [0.5, 0.56], "#ffffff", 12, outlineColor="#1b4332", outlineWidth=0.04)], "children": [
+        {"name": "Pupil", "position": [0, -0.04], "components": [sprite("Circle", [0.22, 0.26], "#081c15", 13)]}]}
+
+    def gun(name, x, facing):
+        # The gun's own place is its muzzle: the bullets leave from there.
+        return {"name": name, "position": [x, top], "components": [{"type": "AnimationPlayer", "controller": "JungleGun"}],
+                "children": [{"name": "Barrel", "position": [-0.4 * facing, 0], "components": [
+                    sprite("RoundedRectangle", [0.8, 0.44], "#495057", 14, cornerRadius=0.4, outlineColor="#212529",
+                           outlineWidth=0.04)], "children": [
+                    {"name": "Muzzle", "position": [0.36 * facing, 0], "components": [
+                        sprite("Circle", [0.2, 0.34], "#212529", 15)]}]}]}
+
+    def switch(n, x, y):
+        return {"name": "Boss Switch %d" % n, "position": [x, y], "layer": 2, "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
+            {"type": "BossSwitches"}], "children": [
+            {"name": "Up", "components": [sprite("Circle", [0.66, 0.66], "#ffd60a", 3, outlineColor="#9c6644",
+                                                 outlineWidth=0.06)], "children": [
+                {"name": "Mark", "components": [sprite("Polygon", [1, 1], "#9c6644", 4,
+                                                       points=[[0, 0.22], [0.2, -0.14], [-0.2, -0.14]])]}]},
+            {"name": "Pressed", "active": False, "components": [
+                sprite("Circle", [0.66, 0.66], "#6c757d", 3, outlineColor="#343a40", outlineWidth=0.06)]}]}
+
+    fang = lambda x: [[x - 0.1, -0.28], [x + 0.1, -0.28], [x, -0.5]]
+    kids = [
+        # 0-6 vanish when the boss is turned off.
+        {"name": "Calm", "position": at, "components": [
+            sprite("Circle", [2.3, 2.1], "#52b788", 11, outlineColor="#1b4332", outlineWidth=0.07)]},
+        # The angry face lies under the calm one until the first switch sinks it;
+        # the eyes are its children, so they tremble with it.
+        {"name": "Angry", "position": at, "components": [
+            sprite("Circle", [2.3, 2.1], "#d62828", 10, outlineColor="#6a040f", outlineWidth=0.07),
+            {"type": "CameraShake", "shakeDuration": 0, "shakeMagnitude": 0.06, "dampingSpeed": 1}], "children": [
+            {"name": "Brow L", "position": [-0.32, 0.62], "rotation": -20, "components": [
+                sprite("RoundedRectangle", [0.5, 0.12], "#370617", 10, cornerRadius=0.5)]},
+            {"name": "Brow R", "position": [0.32, 0.62], "rotation": 20, "components": [
+                sprite("RoundedRectangle", [0.5, 0.12], "#370617", 10, cornerRadius=0.5)]},
+            {"name": "Fang L", "components": [sprite("Polygon", [1, 1], "#ffffff", 10, points=fang(-0.25))]},
+            {"name": "Fang R", "components": [sprite("Polygon", [1, 1], "#ffffff", 10, points=fang(0.25))]},
+            eye("Eye L", -0.38), eye("Eye R", 0.38)]},
+        gun("Gun L", cx - 1.45, -1),
+        gun("Gun R", cx + 1.45, 1),
+        {"name": "Leaves", "position": [at[0], at[1] + 0.95], "components": [
+            sprite("Polygon", [1, 1], "#2d6a4f", 9, points=[[-0.9, 0], [-0.5, 0.55], [-0.2, 0.1], [0, 0.7],
+                                                            [0.2, 0.1], [0.5, 0.55], [0.9, 0]])]},
+        {"name": "Hand L", "position": [cx - 0.95, top - 0.3], "components": [
+            sprite("Circle", [0.42, 0.42], "#40916c", 15, outlineColor="#1b4332", outlineWidth=0.04)]},
+        {"name": "Hand R", "position": [cx + 0.95, top - 0.3], "components": [
+            sprite("Circle", [0.42, 0.42], "#40916c", 15, outlineColor="#1b4332", outlineWidth=0.04)]},
+        # Kept: the defeat's burst, the bullet the guns copy, the switches.
+        {"name": "Burst", "position": at, "components": [
+            {"type": "ParticleEffect", "color": "#ffd60a", "count": 48, "lifetime": 1.2, "speed": 4}]},
+        {"name": "Bullet", "tag": "bullet", "active": False, "components": [
+            sprite("Circle", [0.3, 0.3], "#ffba08", 6, outlineColor="#dc2f02", outlineWidth=0.04),
+            {"type": "CircleCollider", "isTrigger": True, "radius": 0.15},
+            {"type": "Body", "gravityScale": 0},
+            {"type": "BulletScript", "rotateSpeed": 360, "particleGameobject": "@/Impact", "lifeTime": 1.2}]},
+    ] + [switch(i + 1, x, y) for i, (x, y) in enumerate(switches)]
+    manager = {"name": "Jungle Boss", "position": [0, 0], "components": [
+        {"type": "AmazonBossManager", "Bullet": "@./Bullet", "gunR": "@./Gun R", "gunL": "@./Gun L",
+         "alarmPanel": "@/Boss Canvas/Alarm", "popUpPanel": "@/Boss Canvas/Boss Won",
+         "normalBoss": "@./Calm", "angryBoss": "@./Angry",
+         "textFa": "@/Boss Canvas/Boss Won/Reward Fa", "textEn": "@/Boss Canvas/Boss Won/Reward",
+         "bulletSpeed": 350, "spawnTime": 0.78, "angryBulletSpeed": 1.6, "angrySpeed": 0.5,
+         "bossReward": BOSS_REWARD, "ps": "@./Burst"},
+        {"type": "AudioPlayer", "clip": "star"}], "children": kids}
+    reward = "+ %d" % BOSS_REWARD
+    panel = {"name": "Boss Canvas", "prefab": "Canvas", "children": [
+        # Under the frame's panels: a red glow while the boss is angry.
+        {"name": "Alarm", "position": [540, 960], "components": [
+            sprite("Rectangle", [1080, 1920], [214, 40, 40, 0], 1),
+            {"type": "AnimationPlayer", "controller": "JungleAlarm"}]},
+        {"name": "Boss Won", "position": [540, 1000], "scale": [0, 0], "components": [
+            sprite("RoundedRectangle", [860, 760], "#ffffff", 60, cornerRadius=0.12, outlineColor="#2d6a4f",
+                   outlineWidth=10),
+            {"type": "Button", "size": [860, 760]},
+            {"type": "AnimationPlayer", "controller": "BossPopUp"}],
+         "children": [
+             label("Title", "english", [0, 230], "The jungle boss is beaten!", 64),
+             label("Title Fa", "persian", [0, 230], "غول جنگل شکست خورد!", 64),
+             {"name": "Coin", "position": [-90, 60], "components": [
+                 sprite("Circle", [90, 90], "#ffd166", 61, outlineColor="#fb8500", outlineWidth=6)]},
+             label("Reward", "english", [60, 60], reward, 64, "#fb8500"),
+             label("Reward Fa", "persian", [60, 60], reward, 64, "#fb8500"),
+             {"name": "Levels", "prefab": "BigButton", "position": [0, -200], "scale": 0.8, "components": [
+                 {"type": "Sprite", "sortingOrder": 63},
+                 {"type": "Button", "onClick": [{"target": "@/UI", "op": "Chapter1LevelsMenu", "args": []}]}],
+              "children": [
+                  {"name": "Text", "tag": "english", "components": [
+                      {"type": "TextLabel", "text": "Levels", "sortingOrder": 64}]},
+                  {"name": "Text Fa", "tag": "persian", "components": [
+                      {"type": "TextLabel", "text": "مراحل", "rightToLeft": True, "fontSize": 64,
+                       "color": "#ffffff", "size": [600, 120], "sortingOrder": 64}]}]}]}]}
+    hint = {"name": "Hint", "prefab": "Canvas", "children": [
+        {"name": "Hint", "prefab": "Label", "tag": "english", "position": [540, 1560], "components": [
+            {"type": "TextLabel", "text": "Step on both switches. Never stop in the guns' row!", "fontSize": 44,
+             "color": "#1d3557", "size": [980, 150]}]},
+        {"name": "Hint Fa", "prefab": "Label", "tag": "persian", "position": [540, 1560], "components": [
+            {"type": "TextLabel", "text": "روی هر دو کلید برو. هرگز در ردیف تفنگ‌ها نایست!", "fontSize": 44,
+             "color": "#1d3557", "size": [980, 150], "rightToLeft": True}]}]}
+    doc = {"about": "The jungle boss: two switches beat it; its guns sweep the top row.", "model": "grid",
+           "frame": "levels/frame_boss1.json", "par": len(BOSS_SOLUTION), "solution": BOSS_SOLUTION,
+           "numbers": {"time": 90, "threeStars": 70, "twoStars": 50, "oneStar": 1},
+           "map": rows, "legend": {"#": "Wall", "B": ["GridBlue", "Floor"], "f": "Floor"},
+           "extras": [manager, panel, hint]}
+    write(os.path.join(HERE, "level%02d.json" % index), doc)
+    write(os.path.join(CONTENT, "animations", "chapter1.json"), boss_controllers())
+
+
+def write(path, doc):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
 if __name__ == "__main__":
     write_all()
+    boss_level(21)
