@@ -202,6 +202,17 @@ try {
   check(after.store.life === heartsAfterWin, `after a reload the hearts are as they were (${heartsAfterWin} -> ${after.store.life})`);
   check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
 
+  // frame time where creatures walk and a gun fires (chapter 3)
+  const busyMs = {};
+  for (const index of [48, 50]) {
+    await page.evaluate((i) => Module.ccall('zubo_web_load', null, ['number'], [i]), index);
+    await page.waitForFunction((i) => JSON.parse(Module.ccall('zubo_web_state', 'string', [], [])).scene === i, index, { timeout: 10000 });
+    await page.waitForTimeout(300);
+    await state();  // drops the turns of the load itself
+    await page.waitForTimeout(2000);
+    busyMs[index] = (await state()).turnMs;
+  }
+
   // a browser that keeps no IndexedDB (some private modes): the game starts
   // from defaults and says once why progress will not last
   const bare = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
@@ -224,6 +235,7 @@ try {
   const packed = files.reduce((a, f) => a + gz(f), 0);
   console.log(`figures: wasm ${size('zubo.wasm')} bytes (${gz('zubo.wasm')} gzip); download ${raw} bytes (${packed} gzip)`);
   console.log(`figures: first frame ${first.firstFrame.toFixed(0)} ms after navigation (reload ${second.firstFrame.toFixed(0)} ms); a frame (events, engine, drawing) ${menuTurnMs.toFixed(2)} ms on the main menu, ${turnMs.toFixed(2)} ms in level 1`);
+  console.log(`figures: a frame with a walking creature (level 48) ${busyMs[48].toFixed(2)} ms, with a gun firing (level 50) ${busyMs[50].toFixed(2)} ms`);
   check(packed < 3 * 1024 * 1024, 'the compressed download is under 3 MB');
   if (process.env.ZUBO_WEB_SHOTS_TO_DOCS) {
     copyFileSync(join(shots, 'web_main_menu.png'), join(repo, 'docs', 'web_main_menu.png'));

@@ -293,6 +293,13 @@ EMSCRIPTEN_KEEPALIVE const char* zubo_web_state() {
     return text.c_str();
 }
 
+// Loads a scene by build index at the end of the frame (the test's frame-time
+// figure of a busy level).
+EMSCRIPTEN_KEEPALIVE void zubo_web_load(int index) {
+    using zubo::web::page;
+    if (page.engine) page.engine->loadScene(index);
+}
+
 // The design-pixel centre (x right, y up, 1080 x 1920) of the active object
 // `name`, as "x y"; "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* zubo_web_where(const char* name) {
