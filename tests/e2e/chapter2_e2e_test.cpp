@@ -6,6 +6,7 @@
 
 #include "app/headless_run.h"
 #include "content/content_library.h"
+#include "real_content.h"
 #include "core/saved_keys.h"
 #include "hosts/headless/headless_host.h"
 #include "tools/level_solver.h"
@@ -14,21 +15,10 @@ using namespace zubo;
 
 namespace {
 
-content::ContentLibrary& library() {
-    static content::ContentLibrary lib = [] {
-        content::ContentLibrary l(std::string(ZUBO_SOURCE_DIR) + "/content");
-        l.load();
-        return l;
-    }();
-    return lib;
-}
+using e2e::library;
 
-std::string scriptOf(const std::vector<std::string>& swipes, size_t count) {
-    std::string script;
-    // A slide across a whole level takes up to a second and a half.
-    for (size_t i = 0; i < count && i < swipes.size(); ++i) script += "swipe " + swipes[i] + "\nrealwait 1.5\n";
-    return script;
-}
+// A slide across a whole level takes up to a second and a half.
+std::string scriptOf(const std::vector<std::string>& swipes, size_t count) { return e2e::swipeScript(swipes, count, 1.5); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "app/headless_run.h"
 #include "content/content_library.h"
+#include "real_content.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/engine.h"
 #include "platform/media.h"
@@ -14,22 +15,11 @@ using namespace zubo;
 
 namespace {
 
-content::ContentLibrary& library() {
-    static content::ContentLibrary lib = [] {
-        content::ContentLibrary l(std::string(ZUBO_SOURCE_DIR) + "/content");
-        l.load();
-        return l;
-    }();
-    return lib;
-}
+using e2e::library;
 
 // One second after each swipe: escalators push after a short delay, and a
 // broken ice block is gone half a second after the touch.
-std::string scriptOf(const std::vector<std::string>& swipes, size_t count) {
-    std::string script;
-    for (size_t i = 0; i < count; ++i) script += "swipe " + swipes[i] + "\nrealwait 1\n";
-    return script;
-}
+std::string scriptOf(const std::vector<std::string>& swipes, size_t count) { return e2e::swipeScript(swipes, count, 1); }
 
 }  // namespace
 

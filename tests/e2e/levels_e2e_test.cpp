@@ -6,6 +6,7 @@
 
 #include "app/headless_run.h"
 #include "content/content_library.h"
+#include "real_content.h"
 #include "core/saved_keys.h"
 #include "hosts/headless/headless_host.h"
 #include "tools/content_check.h"
@@ -17,14 +18,7 @@ using namespace zubo;
 
 namespace {
 
-content::ContentLibrary& library() {
-    static content::ContentLibrary lib = [] {
-        content::ContentLibrary l(std::string(ZUBO_SOURCE_DIR) + "/content");
-        l.load();
-        return l;
-    }();
-    return lib;
-}
+using e2e::library;
 
 }  // namespace
 
