@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "hosts/headless/scripted_swipe.h"
 #include "hosts/headless/view.h"
 #include "platform/log.h"
 #include "platform/media.h"
@@ -15,7 +16,6 @@ std::string runScript(HeadlessHost& host, const std::string& script, const std::
     std::istringstream in(script);
     std::string line;
     int n = 0;
-    Vec2 centre{float(e.screen().width) / 2, float(e.screen().height) / 2};
     while (std::getline(in, line)) {
         ++n;
         std::istringstream ls(line);
@@ -40,18 +40,7 @@ std::string runScript(HeadlessHost& host, const std::string& script, const std::
         } else if (step == "swipe") {
             std::string dir;
             ls >> dir;
-            Vec2 d;
-            if (dir == "right") d = {300, 0};
-            else if (dir == "left") d = {-300, 0};
-            else if (dir == "up") d = {0, 300};
-            else if (dir == "down") d = {0, -300};
-            else return bad("expected: swipe right|left|up|down");
-            pointer.press(e, centre);
-            host.frame();
-            pointer.move(e, centre + d);
-            host.frame();
-            pointer.release(e, centre + d);
-            host.frame();
+            if (!swipeFromCentre(host, pointer, dir)) return bad("expected: swipe right|left|up|down");
         } else if (step == "key") {
             std::string k;
             Key key;

@@ -2,6 +2,7 @@
 
 #include "content/scene_builder.h"
 #include "core/saved_keys.h"
+#include "hosts/headless/scripted_swipe.h"
 #include "hosts/headless/view.h"
 #include "movement/moveable_cell.h"
 #include "hosts/headless/headless_host.h"
@@ -31,7 +32,6 @@ std::string playToWin(const content::ContentLibrary& lib, int index, const std::
     host.frames(5);
     Engine& e = host.engine();
     PointerButtons pointer;
-    const Vec2 centre{float(e.screen().width) / 2, float(e.screen().height) / 2};
     // Won: the next level opened, the level's stars written or a boss beaten
     // (its kill is saved; its level opens nothing). A chapter's last scene may
     // instead lead on to another scene (its ending) after the last swipe.
@@ -41,17 +41,8 @@ std::string playToWin(const content::ContentLibrary& lib, int index, const std::
     };
     for (size_t n = 0; n < swipes.size(); ++n) {
         if (won()) return {};
-        Vec2 d;
-        if (swipes[n] == "right") d = {300, 0};
-        else if (swipes[n] == "left") d = {-300, 0};
-        else if (swipes[n] == "up") d = {0, 300};
-        else d = {0, -300};
-        pointer.press(e, centre);
-        host.frame();
-        pointer.move(e, centre + d);
-        host.frame();
-        pointer.release(e, centre + d);
-        host.frame();
+        if (!swipeFromCentre(host, pointer, swipes[n]))
+            return "swipe " + std::to_string(n + 1) + ": \"" + swipes[n] + "\" is not right, left, up or down";
         // A second settles a ray swipe, an escalator's push and a breaking ice
         // block; a long grid glide may take longer.
         host.run(1);
