@@ -98,15 +98,20 @@ std::string FieldCodec<Color>::read(const Value& v, Color& out) {
     return {};
 }
 
-std::string FieldCodec<Ref<SceneObject>>::read(const Value& v, Ref<SceneObject>& out) {
-    if (v.isNull()) {
-        out = nullptr;
-        return {};
-    }
+std::string readObject(const Value& v, SceneObject*& out) {
+    out = nullptr;
+    if (v.isNull()) return {};
     auto* o = v.as<SceneObject*>();
     if (!o) return "a reference to an object";
     out = *o;
     return {};
+}
+
+std::string FieldCodec<Ref<SceneObject>>::read(const Value& v, Ref<SceneObject>& out) {
+    SceneObject* o = nullptr;
+    auto err = readObject(v, o);
+    if (err.empty()) out = o;
+    return err;
 }
 
 const FieldInfo* TypeInfo::field(const std::string& n) const {

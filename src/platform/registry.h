@@ -104,6 +104,10 @@ struct FieldCodec<Color> {
     static std::string read(const Value& v, Color& out);  // [r,g,b(,a)] in 0..1 or "#rrggbb(aa)"
     static Value write(Color c) { return Value::List{c.r, c.g, c.b, c.a}; }
 };
+// The object a reference names: null for none (an empty value or a missing
+// object). Returns an empty text, or what was expected.
+std::string readObject(const Value& v, SceneObject*& out);
+
 template <>
 struct FieldCodec<Ref<SceneObject>> {
     static std::string read(const Value& v, Ref<SceneObject>& out);
@@ -113,17 +117,13 @@ struct FieldCodec<Ref<SceneObject>> {
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static std::string read(const Value& v, Ref<T>& out) {
-        if (v.isNull()) {
+        SceneObject* o = nullptr;
+        if (auto err = readObject(v, o); !err.empty()) return err;
+        if (!o) {
             out = nullptr;
             return {};
         }
-        auto* o = v.as<SceneObject*>();
-        if (!o) return "a reference to an object";
-        if (!*o) {
-            out = nullptr;
-            return {};
-        }
-        T* c = (*o)->template get<T>();
+        T* c = o->template get<T>();
         if (!c) return "an object with the component this field needs";
         out = c;
         return {};

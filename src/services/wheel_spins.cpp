@@ -18,17 +18,13 @@ Component* WheelLink::findOn(const SceneObject& object) {
 }
 
 std::string FieldCodec<WheelLink>::read(const Value& v, WheelLink& out) {
-    if (v.isNull()) {
+    SceneObject* o = nullptr;
+    if (auto err = readObject(v, o); !err.empty()) return err;
+    if (!o) {
         out = nullptr;
         return {};
     }
-    auto* o = v.as<SceneObject*>();
-    if (!o) return "a reference to an object";
-    if (!*o) {
-        out = nullptr;
-        return {};
-    }
-    Component* c = WheelLink::findOn(**o);
+    Component* c = WheelLink::findOn(*o);
     if (!c) return "an object with a fortune wheel";
     out = c;
     return {};
