@@ -9,6 +9,10 @@ levels/frame_boss1.json whose two switches beat it. It keeps its winning swipes,
 found by playing it headless, one swipe a second."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from level_pieces import label, sprite  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
@@ -239,20 +243,6 @@ BOSS_MAP = [
 ]
 BOSS_SOLUTION = ["up", "right", "left", "down", "right", "down", "left", "down", "right", "up"]
 BOSS_REWARD = 50
-
-
-def sprite(shape, size, color, order, **more):
-    d = {"type": "Sprite", "shape": shape, "size": size, "color": color, "sortingOrder": order}
-    d.update(more)
-    return d
-
-
-def label(name, tag, pos, text, size=56, color="#1d3557"):
-    comp = {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "size": [760, 110],
-            "sortingOrder": 62}
-    if tag == "persian":
-        comp["rightToLeft"] = True
-    return {"name": name, "prefab": "Label", "tag": tag, "position": pos, "components": [comp]}
 
 
 def boss_controllers():

@@ -19,6 +19,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import level_pieces as pieces  # noqa: E402
+from level_pieces import sprite  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
 SPEED = 6  # cells per second: a one-cell glide lasts ten frames, long glides never skip a trigger
@@ -200,18 +204,8 @@ BOSS_MAP = [
 BOSS_ROUTE = [((4, 8), 4.5), ((7, 8), 0), ((4, 8), 4.5), ((1, 8), 0)]
 
 
-def sprite(shape, size, color, order, **more):
-    d = {"type": "Sprite", "shape": shape, "size": size, "color": color, "sortingOrder": order}
-    d.update(more)
-    return d
-
-
 def label(name, tag, pos, text, size=56, color="#1d3557"):
-    comp = {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "size": [700, 110],
-            "sortingOrder": 62}
-    if tag == "persian":
-        comp["rightToLeft"] = True
-    return {"name": name, "prefab": "Label", "tag": tag, "position": pos, "components": [comp]}
+    return pieces.label(name, tag, pos, text, size, color, width=700)
 
 
 def boss_level(index, solution):
