@@ -4,7 +4,8 @@
 //    with a data folder (targets: under 30 ms, under 40 MB).
 //  - WindowStart: side by side in one run, a bare SDL2 program that presents
 //    one frame and the game presenting the first frame of its main menu, each
-//    timed to the line it prints right after that frame (and to its exit) (needs a display, e.g. under Xvfb; targets: at
+//    timed to the line it prints right after that frame (and to its exit),
+//    medians of 30 starts each (needs a display, e.g. under Xvfb; targets: at
 //    most 1.25 times the bare start, at most 40 MB above its memory).
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -122,40 +124,49 @@ static void ColdStartHeadless(benchmark::State& state) {
 }
 BENCHMARK(ColdStartHeadless)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// Both programs alternate in one run, so the machine's state is the same for both.
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Both programs alternate in one run, each going first every other time, so
+// the machine's state is the same for both; medians, since a shared machine
+// throws the odd start far out.
 static void WindowStart(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display: run under Xvfb (xvfb-run -a ...)");
         return;
     }
     const std::string zubo = besideMe("zubo"), bare = besideMe("bare_sdl_window"), data = freshDataDir();
-    double bareTime = 0, zuboTime = 0, bareExit = 0, zuboExit = 0, bareMB = 0, zuboMB = 0;
-    int n = 0;
+    std::vector<double> bareTimes, zuboTimes, bareExits, zuboExits;
+    double bareMB = 0, zuboMB = 0;
     for (auto _ : state) {
-        Run b = spawnAndWait({bare});
-        Run z = spawnAndWait({zubo, "--data-dir", data}, {"ZUBO_FRAMES=1"});
+        Run b, z;
+        auto runBare = [&] { b = spawnAndWait({bare}); };
+        auto runZubo = [&] { z = spawnAndWait({zubo, "--data-dir", data}, {"ZUBO_FRAMES=1"}); };
+        if (bareTimes.size() % 2 == 0) runBare(), runZubo();
+        else runZubo(), runBare();
         if (b.status != 0 || z.status != 0) {
             state.SkipWithError(b.status != 0 ? "the bare SDL2 program failed" : "zubo failed to show its first frame");
             break;
         }
         state.SetIterationTime(z.seconds);
-        bareTime += b.seconds, zuboTime += z.seconds;
-        bareExit += b.exitSeconds, zuboExit += z.exitSeconds;
+        bareTimes.push_back(b.seconds), zuboTimes.push_back(z.seconds);
+        bareExits.push_back(b.exitSeconds), zuboExits.push_back(z.exitSeconds);
         bareMB = std::max(bareMB, b.peakMB), zuboMB = std::max(zuboMB, z.peakMB);
-        ++n;
     }
-    if (n > 0) {
-        state.counters["bare_ms"] = bareTime / n * 1000;
-        state.counters["zubo_ms"] = zuboTime / n * 1000;
-        state.counters["time_ratio"] = zuboTime / bareTime;
-        state.counters["bare_exit_ms"] = bareExit / n * 1000;
-        state.counters["zubo_exit_ms"] = zuboExit / n * 1000;
+    if (!bareTimes.empty()) {
+        state.counters["bare_ms"] = median(bareTimes) * 1000;
+        state.counters["zubo_ms"] = median(zuboTimes) * 1000;
+        state.counters["time_ratio"] = median(zuboTimes) / median(bareTimes);
+        state.counters["bare_exit_ms"] = median(bareExits) * 1000;
+        state.counters["zubo_exit_ms"] = median(zuboExits) * 1000;
         state.counters["bare_MB"] = bareMB;
         state.counters["zubo_MB"] = zuboMB;
         state.counters["extra_MB"] = zuboMB - bareMB;
     }
     std::filesystem::remove_all(data);
 }
-BENCHMARK(WindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(WindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 BENCHMARK_MAIN();

@@ -182,11 +182,24 @@ int main(int argc, char** argv) {
     std::string root = a.content.empty() ? zubo::content::defaultContentRoot(argv[0]) : a.content;
     zubo::content::ContentLibrary lib(root);
 #endif
-    try {
-        lib.load();
-    } catch (const zubo::content::ContentError& e) {
+    auto report = [&root](const zubo::content::ContentError& e) {
         for (auto& p : e.problems()) std::fprintf(stderr, "%s/%s\n", root.c_str(), p.text().c_str());
-        return 1;
+    };
+#if defined(ZUBO_HAS_SDL) && !defined(ZUBO_HAS_WEB)
+    // A window reads the content while it opens (in its start, below).
+    std::string noDisplay;
+    const bool inWindow =
+        !a.check && !a.headless && a.screenshot.empty() && zubo::sdl::displayAvailable(noDisplay);
+#else
+    const bool inWindow = false;
+#endif
+    if (!inWindow) {
+        try {
+            lib.load();
+        } catch (const zubo::content::ContentError& e) {
+            report(e);
+            return 1;
+        }
     }
 
     if (a.check) {
@@ -261,8 +274,12 @@ int main(int argc, char** argv) {
     }
 
 #ifdef ZUBO_HAS_SDL
-    std::string why;
-    if (!zubo::sdl::displayAvailable(why)) return headlessDemo(lib, why);
+#ifdef ZUBO_HAS_WEB
+    std::string noDisplay;
+    if (!zubo::sdl::displayAvailable(noDisplay)) return headlessDemo(lib, noDisplay);
+#else
+    if (!inWindow) return headlessDemo(lib, noDisplay);
+#endif
     zubo::sdl::SdlOptions o;
     o.dataDir = dataDir;
     o.synthesize = [&lib](const std::string& clip) {
@@ -273,7 +290,8 @@ int main(int argc, char** argv) {
         auto it = lib.sounds().find(clip);
         return it != lib.sounds().end() && it->second.loop;
     };
-    o.start = [&lib](zubo::Engine& e) {
+    o.start = [&lib, inWindow](zubo::Engine& e) {
+        if (inWindow) lib.load();
         e.setSceneList(lib.sceneEntries());
         e.loadSceneNow(0);
     };
@@ -282,7 +300,12 @@ int main(int argc, char** argv) {
     zubo::web::runInPage(o);
     return 0;
 #else
-    return zubo::sdl::runWindow(o);
+    try {
+        return zubo::sdl::runWindow(o);
+    } catch (const zubo::content::ContentError& e) {
+        report(e);
+        return 1;
+    }
 #endif
 #else
     return headlessDemo(lib, "this build has no window");

@@ -1,12 +1,11 @@
 #include "hosts/sdl/draw.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "hosts/headless/view.h"
+#include "hosts/sdl/late_libraries.h"
 #include "platform/media.h"
 
 namespace zubo::sdl {
@@ -24,22 +23,6 @@ struct Mapper {
     float k;  // window pixels per design pixel
     SDL_FPoint map(Vec2 d) const { return {float(vp.x) + d.x * k, float(vp.y) + (design.y - d.y) * k}; }
 };
-
-void fillPolygon(SDL_Renderer* r, const std::vector<SDL_FPoint>& pts, SDL_Color c) {
-    if (pts.size() < 3) return;
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
-    SDL_FPoint centre{0, 0};
-    for (auto& p : pts) centre.x += p.x / float(pts.size()), centre.y += p.y / float(pts.size());
-    v.push_back({centre, c, {0, 0}});
-    for (auto& p : pts) v.push_back({p, c, {0, 0}});
-    for (size_t i = 0; i < pts.size(); ++i) {
-        idx.push_back(0);
-        idx.push_back(int(i + 1));
-        idx.push_back(int((i + 1) % pts.size() + 1));
-    }
-    SDL_RenderGeometry(r, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
-}
 
 // Outline of a shape in local units (before scale and rotation).
 std::vector<Vec2> outline(const Sprite& s) {
@@ -98,14 +81,48 @@ uint32_t hash32(uint32_t x) {
 
 SceneDrawer::~SceneDrawer() {
     for (auto& [k, c] : cache_) SDL_DestroyTexture(c.texture);
+    dropShaped();
+}
+
+void SceneDrawer::fill(const std::vector<SDL_FPoint>& pts, SDL_Color c) {
+    if (!renderer_ || pts.size() < 3) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    vertices_.clear();
+    indices_.clear();
+    SDL_FPoint centre{0, 0};
+    for (auto& p : pts) centre.x += p.x / float(pts.size()), centre.y += p.y / float(pts.size());
+    vertices_.push_back({centre, c, {0, 0}});
+    for (auto& p : pts) vertices_.push_back({p, c, {0, 0}});
+    for (size_t i = 0; i < pts.size(); ++i) {
+        indices_.push_back(0);
+        indices_.push_back(int(i + 1));
+        indices_.push_back(int((i + 1) % pts.size() + 1));
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
+}
+
+void SceneDrawer::fill(SDL_FRect r, SDL_Color c) {
+    fill({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, c);
 }
 
 SDL_Texture* SceneDrawer::textTexture(const std::string& text, int px, SDL_Color c, bool rtl, int& w, int& h) {
     std::string key = std::to_string(px) + "|" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
                       std::to_string(c.b) + "," + std::to_string(rtl) + "|" + text;
+    if (!renderer_) {
+        if (!shaped_.count(key))
+            if (SDL_Surface* s = text_.render(text, px, {c.r, c.g, c.b, 255}, rtl)) shaped_[key] = s;
+        return nullptr;
+    }
     auto it = cache_.find(key);
     if (it == cache_.end()) {
-        SDL_Surface* s = text_.render(text, px, {c.r, c.g, c.b, 255}, rtl);
+        SDL_Surface* s = nullptr;
+        if (auto ready = shaped_.find(key); ready != shaped_.end()) {
+            s = ready->second;
+            shaped_.erase(ready);
+        } else {
+            s = text_.render(text, px, {c.r, c.g, c.b, 255}, rtl);
+        }
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
         int sw = s->w, sh = s->h;
@@ -120,15 +137,19 @@ SDL_Texture* SceneDrawer::textTexture(const std::string& text, int px, SDL_Color
     return it->second.texture;
 }
 
+void SceneDrawer::dropShaped() {
+    for (auto& [k, s] : shaped_) SDL_FreeSurface(s);
+    shaped_.clear();
+}
+
 void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
     ++frame_;
     View view = View::of(engine);
     Mapper m{vp, view.design, float(vp.w) / view.design.x};
     Camera* cam = Camera::main();
     SDL_Color bg = toSdl(cam ? cam->background : Color{0.55f, 0.8f, 0.95f, 1});
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &vp);
+    const SDL_FRect area{float(vp.x), float(vp.y), float(vp.w), float(vp.h)};
+    fill(area, {bg.r, bg.g, bg.b, 255});
 
     std::vector<Item> items;
     size_t index = 0;
@@ -193,9 +214,9 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
                     Vec2 q = p + d * grow;
                     outer.push_back(m.map(centre + rotate({q.x * scale.x, q.y * scale.y}, rot) * k));
                 }
-                fillPolygon(renderer_, outer, toSdl(s->outlineColor));
+                fill(outer, toSdl(s->outlineColor));
             }
-            fillPolygon(renderer_, pts, toSdl(feedback(s->color, o)));
+            fill(pts, toSdl(feedback(s->color, o)));
         } else if (auto* t = dynamic_cast<TextLabel*>(it.c)) {
             int px = int(std::lround(t->fontSize * (k >= 2 ? k / 100 : k) * m.k * std::abs(scale.y)));
             if (px < 4) continue;
@@ -229,20 +250,19 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
                 SDL_Color cc = toSdl(pal[h % 4]);
                 cc.a = col.a;
                 std::vector<SDL_FPoint> quad = {{sq.x - r, sq.y - r}, {sq.x + r, sq.y - r * 0.4f}, {sq.x + r * 0.6f, sq.y + r}, {sq.x - r, sq.y + r * 0.5f}};
-                fillPolygon(renderer_, quad, cc);
+                fill(quad, cc);
             }
         } else if (auto* v = dynamic_cast<VideoPlayer*>(it.c)) {
             // The chapter intro, drawn: night sky, a rising sun, the title.
             float u = std::clamp(v->playedSeconds() / std::max(0.1f, v->length), 0.0f, 1.0f);
-            SDL_SetRenderDrawColor(renderer_, 24, 28, 60, 255);
-            SDL_RenderFillRect(renderer_, &vp);
+            fill(area, {24, 28, 60, 255});
             std::vector<SDL_FPoint> sun;
             Vec2 sc{view.design.x / 2, view.design.y * (0.3f + 0.3f * u)};
             for (int i = 0; i < 40; ++i) {
                 float a = float(i) / 40 * 6.2831853f;
                 sun.push_back(m.map(sc + Vec2{std::cos(a), std::sin(a)} * 160));
             }
-            fillPolygon(renderer_, sun, {255, 196, 72, 255});
+            fill(sun, {255, 196, 72, 255});
             int w = 0, h = 0;
             std::string title = v->clip.empty() ? "Zubo" : v->clip;
             if (SDL_Texture* tex = textTexture(title, int(90 * m.k), {255, 255, 255, 255}, false, w, h)) {
@@ -251,8 +271,7 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
                 SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
             }
             SDL_FRect bar{float(vp.x) + 0.1f * float(vp.w), float(vp.y) + 0.9f * float(vp.h), 0.8f * float(vp.w) * u, 12 * m.k};
-            SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 200);
-            SDL_RenderFillRectF(renderer_, &bar);
+            fill(bar, {255, 255, 255, 200});
         }
     }
     // Texts not drawn for a while are let go.
@@ -276,8 +295,7 @@ void SceneDrawer::box(SDL_Rect vp, float x, float y, float w, float h, SDL_Color
     s.cornerRadius = radius;
     std::vector<SDL_FPoint> pts;
     for (auto& p : outline(s)) pts.push_back(m.map(Vec2{x, y} + p));
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    fillPolygon(renderer_, pts, c);
+    fill(pts, c);
 }
 
 void SceneDrawer::line(SDL_Rect vp, const std::string& text, float x, float y, float size, SDL_Color c) {
@@ -312,8 +330,7 @@ bool saveScreenshot(Engine& engine, TextShaper& text, const std::string& png, in
         drawer.draw(engine, {(width - w) / 2, (height - h) / 2, w, h});
     }
     SDL_RenderPresent(r);
-    bool ok = IMG_SavePNG(surface, png.c_str()) == 0;
-    if (!ok) why = std::string("cannot write ") + png + ": " + IMG_GetError();
+    bool ok = savePng(surface, png, why);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
     return ok;

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "hosts/sdl/text.h"
 #include "platform/engine.h"
@@ -16,10 +17,15 @@ namespace zubo::sdl {
 
 class SceneDrawer {
 public:
+    // Without a renderer, draw() only shapes the texts it would show, so that
+    // this can be done while the renderer is being made; attach() gives it one.
     SceneDrawer(SDL_Renderer* renderer, TextShaper& text) : renderer_(renderer), text_(text) {}
     ~SceneDrawer();
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
+    void attach(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // Lets go of texts shaped ahead that were not drawn (shaped for another window size).
+    void dropShaped();
 
     void draw(Engine& engine, SDL_Rect viewport);
 
@@ -30,7 +36,11 @@ public:
 
 private:
     SDL_Texture* textTexture(const std::string& text, int px, SDL_Color c, bool rtl, int& w, int& h);
+    void fill(const std::vector<SDL_FPoint>& pts, SDL_Color c);
+    void fill(SDL_FRect r, SDL_Color c);
     SDL_Renderer* renderer_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
     TextShaper& text_;
     struct Cached {
         SDL_Texture* texture;
@@ -38,6 +48,7 @@ private:
         long lastUsed;
     };
     std::map<std::string, Cached> cache_;
+    std::map<std::string, SDL_Surface*> shaped_;  // shaped before a renderer was attached
     long frame_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "hosts/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <cmath>
@@ -9,11 +8,14 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "hosts/headless/view.h"
 #include "hosts/sdl/device_overlay.h"
 #include "hosts/sdl/draw.h"
+#include "hosts/sdl/late_libraries.h"
 #include "hosts/sdl/text.h"
+#include "platform/alongside.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -62,8 +64,12 @@ public:
         if (opened_) return;
         opened_ = true;
         if (!SDL_WasInit(SDL_INIT_AUDIO)) SDL_InitSubSystem(SDL_INIT_AUDIO);
-        ok_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) == 0;
-        if (ok_) Mix_AllocateChannels(24);
+        std::string why;
+        if (!mix_.load(why))
+            std::fprintf(stderr, "zubo: no sound: %s\n", why.c_str());
+        else
+            ok_ = mix_.openAudio(44100, AUDIO_S16SYS, 1, 1024) == 0;
+        if (ok_) mix_.allocateChannels(24);
         auto waiting = std::move(pending_);
         pending_.clear();
         if (ok_)
@@ -71,9 +77,9 @@ public:
     }
     ~MixerSink() override {
         if (!ok_) return;
-        Mix_HaltChannel(-1);
+        mix_.haltChannel(-1);
         for (auto& [p, ch] : playing_) freeChunk(ch);
-        Mix_CloseAudio();
+        mix_.closeAudio();
     }
     void play(AudioPlayer& source, const std::string& clip, float from) override {
         if (!opened_) {
@@ -84,19 +90,19 @@ public:
         Mix_Chunk* chunk = make(source, clip, from);
         if (!chunk) return;
         bool loop = source.loop || (options_.loops && options_.loops(clip));
-        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        int ch = mix_.playChannelTimed(-1, chunk, loop ? -1 : 0, -1);
         if (ch < 0) {
-            Mix_FreeChunk(chunk);
+            mix_.freeChunk(chunk);
             return;
         }
-        Mix_Volume(ch, int(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        mix_.volume(ch, int(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         playing_[&source] = {ch, chunk};
     }
     void playOneShot(AudioPlayer& source, const std::string& clip) override {
         Mix_Chunk* chunk = make(source, clip, 0);
         if (!chunk) return;
-        int ch = Mix_PlayChannel(-1, chunk, 0);
-        if (ch >= 0) Mix_Volume(ch, int(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        int ch = mix_.playChannelTimed(-1, chunk, 0, -1);
+        if (ch >= 0) mix_.volume(ch, int(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         oneShots_.push_back({ch, chunk});
         sweep();
     }
@@ -105,7 +111,7 @@ public:
         pending_.erase(&source);
         auto it = playing_.find(&source);
         if (it == playing_.end()) return;
-        if (Mix_GetChunk(it->second.channel) == it->second.chunk) Mix_HaltChannel(it->second.channel);
+        if (mix_.getChunk(it->second.channel) == it->second.chunk) mix_.haltChannel(it->second.channel);
         freeChunk(it->second);
         playing_.erase(it);
     }
@@ -116,13 +122,13 @@ private:
         Mix_Chunk* chunk;
     };
     void freeChunk(Playing& p) {
-        if (p.channel >= 0 && Mix_GetChunk(p.channel) == p.chunk) Mix_HaltChannel(p.channel);
-        Mix_FreeChunk(p.chunk);
+        if (p.channel >= 0 && mix_.getChunk(p.channel) == p.chunk) mix_.haltChannel(p.channel);
+        mix_.freeChunk(p.chunk);
     }
     void sweep() {
         for (auto it = oneShots_.begin(); it != oneShots_.end();)
-            if (it->channel < 0 || !Mix_Playing(it->channel) || Mix_GetChunk(it->channel) != it->chunk) {
-                Mix_FreeChunk(it->chunk);
+            if (it->channel < 0 || !mix_.playing(it->channel) || mix_.getChunk(it->channel) != it->chunk) {
+                mix_.freeChunk(it->chunk);
                 it = oneShots_.erase(it);
             } else {
                 ++it;
@@ -145,11 +151,12 @@ private:
         source.clipLength = float(s->size()) / 44100.0f;
         size_t start = std::min(s->size(), size_t(std::max(0.0f, from) * 44100));
         if (start >= s->size()) start = 0;
-        // Mix_QuickLoad_RAW does not copy: the cached samples outlive the chunk.
-        return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<Sint16*>(s->data() + start)),
+        // A quick-loaded chunk does not copy: the cached samples outlive the chunk.
+        return mix_.quickLoadRaw(reinterpret_cast<Uint8*>(const_cast<Sint16*>(s->data() + start)),
                                  Uint32((s->size() - start) * sizeof(Sint16)));
     }
     const SdlOptions& options_;
+    MixerLibrary mix_;
     bool opened_ = false;
     bool ok_ = false;
     std::map<AudioPlayer*, std::pair<std::string, float>> pending_;
@@ -296,42 +303,82 @@ struct WindowRun::State {
                     }),
                     true)),
           random{uint64_t(SDL_GetPerformanceCounter())},
-          store(options.dataDir + "/zubo.db", log),
-          services(store, clock, random, log),
           notifications(options.dataDir + "/notifications.txt", clock, log),
           audio(options),
           device(options.dataDir + "/consent.txt", log),
           viewport{0, 0, options.windowWidth, options.windowHeight} {
         if (!sdlStarted) return;
-        services.provide<Notifications>(notifications);
-        services.provide<Vibration>(vibration);
-        services.provide<UrlOpener>(urls);
-        services.provide<AppControl>(app);
-        services.provide<AudioSink>(audio);
-        device.provide(services);
-        if (options.provide) options.provide(services);
-
+        // The game gets ready beside the window: making the GL renderer is
+        // most of a start, and none of the game's own work needs it.
+        auto game = alongside([this] { prepareGame(); });
         window = SDL_CreateWindow("Zubo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                   options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window) {
-            std::fprintf(stderr, "zubo: cannot open a window: %s\n", SDL_GetError());
+        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+        std::string windowProblem = !window ? SDL_GetError() : !renderer ? SDL_GetError() : "";
+        try {
+            game.get();
+        } catch (...) {
+            // The game could not start (its content is broken): the caller reports why.
+            if (renderer) SDL_DestroyRenderer(renderer);
+            if (window) SDL_DestroyWindow(window);
+            renderer = nullptr;
+            window = nullptr;
+            throw;
+        }
+        if (!window || !renderer) {
+            std::fprintf(stderr, "zubo: cannot open a window: %s\n", windowProblem.c_str());
             return;
         }
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+        drawer->attach(renderer);
+        watch.engine = enginePtr.get();
+        SDL_SetEventFilter(backgroundFilter, &watch);
+        last = SDL_GetPerformanceCounter();
+        ok = true;
+    }
+
+    // All of the start that needs no window: the services, the engine, the
+    // first scene and its first frame, and the texts that frame shows.
+    void prepareGame() {
+        store.emplace(options.dataDir + "/zubo.db", log);
+        services.emplace(*store, clock, random, log);
+        services->provide<Notifications>(notifications);
+        services->provide<Vibration>(vibration);
+        services->provide<UrlOpener>(urls);
+        services->provide<AppControl>(app);
+        services->provide<AudioSink>(audio);
+        device.provide(*services);
+        if (options.provide) options.provide(*services);
         text = std::make_unique<TextShaper>(options.dataDir.empty() ? std::string() : options.dataDir + "/fonts.txt");
         if (!text->problem().empty()) log.error("Text: " + text->problem());
-        drawer = std::make_unique<SceneDrawer>(renderer, *text);
-
-        enginePtr = std::make_unique<Engine>(services);
+        drawer = std::make_unique<SceneDrawer>(nullptr, *text);
+        enginePtr = std::make_unique<Engine>(*services);
         Engine& engine = *enginePtr;
         engine.setScreen({1080, 1920});
-        watch.engine = &engine;
-        SDL_SetEventFilter(backgroundFilter, &watch);
         if (options.start) options.start(engine);
         notifications.due();
         last = SDL_GetPerformanceCounter();
-        ok = true;
+        step(double(SDL_GetPerformanceCounter() - last) / double(SDL_GetPerformanceFrequency()));
+        steppedAhead = true;
+        // The window is expected at the size asked for; if it opens otherwise,
+        // the texts are shaped again at their real size.
+        viewport = letterbox(options.windowWidth, options.windowHeight);
+        drawer->draw(engine, viewport);
+        device.draw(*drawer, viewport);
+    }
+
+    // One step of the game: the device's own screens, then an engine frame.
+    void step(double dt) {
+        device.advance(*services, dt);
+        if (!enginePtr->paused()) enginePtr->frame(dt);
+        if (app.quitAsked) enginePtr->quit();
+    }
+
+    // The design resolution scaled to fit the window's pixels, centred.
+    static SDL_Rect letterbox(int ow, int oh) {
+        float k = std::min(float(ow) / 1080.0f, float(oh) / 1920.0f);
+        int vw = int(1080 * k), vh = int(1920 * k);
+        return {(ow - vw) / 2, (oh - vh) / 2, vw, vh};
     }
 
     ~State() {
@@ -345,7 +392,7 @@ struct WindowRun::State {
         text.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        store.commit();
+        if (store) store->commit();
         if (sdlStarted) SDL_Quit();
     }
 
@@ -475,16 +522,15 @@ struct WindowRun::State {
         }
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        float k = std::min(float(ow) / 1080.0f, float(oh) / 1920.0f);
-        int vw = int(1080 * k), vh = int(1920 * k);
-        viewport = {(ow - vw) / 2, (oh - vh) / 2, vw, vh};
+        viewport = letterbox(ow, oh);
 
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = double(now - last) / double(SDL_GetPerformanceFrequency());
         last = now;
-        device.advance(services, dt);
-        if (!engine.paused()) engine.frame(dt);
-        if (app.quitAsked) engine.quit();
+        if (steppedAhead)
+            steppedAhead = false;  // the first frame ran while the window opened
+        else
+            step(dt);
         if (engine.hasQuit()) return false;
         std::string shown = notifications.due();
         if (!shown.empty()) SDL_SetWindowTitle(window, ("Zubo - " + shown).c_str());
@@ -496,6 +542,7 @@ struct WindowRun::State {
         SDL_RenderPresent(renderer);
         if (!devicesStarted) {
             devicesStarted = true;
+            drawer->dropShaped();
             if (options.frames >= 0) {  // benchmarks time the start to this line
                 std::fputs("zubo: first frame\n", stdout);
                 std::fflush(stdout);
@@ -516,8 +563,8 @@ struct WindowRun::State {
     bool logReady;
     SystemClock clock;
     Random random;
-    SavedData store;
-    Services services;
+    std::optional<SavedData> store;  // opened beside the window, with everything else of the game
+    std::optional<Services> services;
     DesktopNotifications notifications;
     DesktopVibration vibration;
     DesktopUrls urls;
@@ -537,6 +584,7 @@ struct WindowRun::State {
     bool stickKey[4] = {false, false, false, false};
     int frames = 0;
     bool devicesStarted = false;
+    bool steppedAhead = false;
     SDL_Rect viewport;
     bool ok = false;
 };
@@ -546,7 +594,7 @@ WindowRun::~WindowRun() = default;
 bool WindowRun::ok() const { return state_->ok; }
 bool WindowRun::turn() { return state_->ok && state_->turn(); }
 Engine& WindowRun::engine() { return *state_->enginePtr; }
-SavedData& WindowRun::store() { return state_->store; }
+SavedData& WindowRun::store() { return *state_->store; }
 bool WindowRun::deviceScreenShowing() const { return state_->device.showing(); }
 
 int runWindow(const SdlOptions& options) {

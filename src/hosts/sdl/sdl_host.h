@@ -20,7 +20,9 @@ struct SdlOptions {
     // Samples (mono, 44100 per second) of a sound recipe; empty: none.
     std::function<std::vector<float>(const std::string& clip)> synthesize;
     std::function<bool(const std::string& clip)> loops;
-    // Sets the scene list and loads the first scene.
+    // Sets the scene list and loads the first scene. It runs on a second
+    // thread while the window opens; what it throws, the window's constructor
+    // (and runWindow) throws after closing the window.
     std::function<void(Engine&)> start;
     // Replaces device services before the game starts (the browser's own forms).
     std::function<void(Services&)> provide;

@@ -1,0 +1,109 @@
+// The desktop host's drawing, without a display: the software renderer draws
+// into a surface, as screenshots do.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "harness.h"
+#include "hosts/sdl/draw.h"
+#include "hosts/sdl/late_libraries.h"
+#include "hosts/sdl/text.h"
+#include "platform/media.h"
+
+namespace zubo::sdl {
+namespace {
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!text.ready()) GTEST_SKIP() << "no fonts here: " << text.problem();
+        h.scene([](Engine& e) {
+            auto& ui = e.create("UI");
+            ui.add<Canvas>();
+            auto& card = e.create("Card", &ui);
+            card.transform().setLocalPosition({540, 960});
+            auto& shape = card.add<Sprite>();
+            shape.shape = Shape::RoundedRectangle;
+            shape.size = {700, 400};
+            shape.color = {1, 0.8f, 0.2f, 1};
+            auto& title = e.create("Title", &ui);
+            title.transform().setLocalPosition({540, 1000});
+            auto& en = title.add<TextLabel>();
+            en.text = "Level 12";
+            en.fontSize = 90;
+            en.size = {700, 120};
+            auto& line = e.create("Persian", &ui);
+            line.transform().setLocalPosition({540, 880});
+            auto& fa = line.add<TextLabel>();
+            fa.text = "مرحله ۱۲";
+            fa.rightToLeft = true;
+            fa.fontSize = 70;
+            fa.size = {700, 100};
+        });
+        h.frame();
+    }
+
+    // The picture `drawer` makes of the scene, with `renderer` drawing into `surface`.
+    std::vector<Uint32> picture(SceneDrawer& drawer, SDL_Renderer* renderer, SDL_Surface* surface) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        drawer.draw(h.engine(), {0, 0, surface->w, surface->h});
+        SDL_RenderPresent(renderer);
+        auto* p = static_cast<Uint32*>(surface->pixels);
+        return {p, p + surface->w * surface->h};
+    }
+
+    testing::Harness h;
+    TextShaper text;
+};
+
+TEST_F(Drawing, TextsShapedBeforeTheRendererComeOutAsTextsShapedWhileDrawing) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+
+    SceneDrawer direct(renderer, text);
+    std::vector<Uint32> expected = picture(direct, renderer, surface);
+
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SceneDrawer ahead(nullptr, text);
+    ahead.draw(h.engine(), {0, 0, 270, 480});  // shapes the texts, draws nothing
+    auto* p = static_cast<Uint32*>(surface->pixels);
+    EXPECT_EQ(std::count(p, p + 270 * 480, p[0]), 270 * 480) << "drawn without a renderer";
+    ahead.attach(renderer);
+    EXPECT_EQ(picture(ahead, renderer, surface), expected);
+    EXPECT_NE(std::count(expected.begin(), expected.end(), expected[0]), long(expected.size()))
+        << "nothing drawn";
+
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+TEST(LateLibraries, MixerAndPngWriterAreFoundWhenFirstNeeded) {
+    MixerLibrary mixer;
+    std::string why;
+    ASSERT_TRUE(mixer.load(why)) << why;
+    EXPECT_NE(mixer.playChannelTimed, nullptr);
+    EXPECT_NE(mixer.quickLoadRaw, nullptr);
+
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    const auto file = std::filesystem::temp_directory_path() / "zubo-late-libraries.png";
+    ASSERT_TRUE(savePng(s, file.string(), why)) << why;
+    std::ifstream in(file, std::ios::binary);
+    char head[4] = {};
+    in.read(head, 4);
+    EXPECT_EQ(std::string(head + 1, 3), "PNG");
+    std::filesystem::remove(file);
+
+    EXPECT_FALSE(savePng(s, "/no/such/folder/shot.png", why));
+    EXPECT_NE(why.find("/no/such/folder/shot.png"), std::string::npos) << why;
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace zubo::sdl
