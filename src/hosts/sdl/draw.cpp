@@ -81,24 +81,34 @@ uint32_t hash32(uint32_t x) {
 
 SceneDrawer::~SceneDrawer() {
     for (auto& [k, c] : cache_) SDL_DestroyTexture(c.texture);
+    if (white_) SDL_DestroyTexture(white_);
     dropShaped();
 }
 
+// Shapes are drawn as a white texture tinted by vertex colour: the texts'
+// pipeline, so that a software GL compiles one shader for both (some 5 ms of
+// the first frame under llvmpipe).
 void SceneDrawer::fill(const std::vector<SDL_FPoint>& pts, SDL_Color c) {
     if (!renderer_ || pts.size() < 3) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!white_) {
+        white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        if (!white_) return;
+        const Uint32 pixel = 0xFFFFFFFF;
+        SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
     vertices_.clear();
     indices_.clear();
     SDL_FPoint centre{0, 0};
     for (auto& p : pts) centre.x += p.x / float(pts.size()), centre.y += p.y / float(pts.size());
-    vertices_.push_back({centre, c, {0, 0}});
-    for (auto& p : pts) vertices_.push_back({p, c, {0, 0}});
+    vertices_.push_back({centre, c, {0.5f, 0.5f}});
+    for (auto& p : pts) vertices_.push_back({p, c, {0.5f, 0.5f}});
     for (size_t i = 0; i < pts.size(); ++i) {
         indices_.push_back(0);
         indices_.push_back(int(i + 1));
         indices_.push_back(int((i + 1) % pts.size() + 1));
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+    SDL_RenderGeometry(renderer_, white_, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
 }
 

@@ -39,6 +39,7 @@ private:
     void fill(const std::vector<SDL_FPoint>& pts, SDL_Color c);
     void fill(SDL_FRect r, SDL_Color c);
     SDL_Renderer* renderer_;
+    SDL_Texture* white_ = nullptr;  // made with the first shape
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     TextShaper& text_;
