@@ -31,7 +31,7 @@ std::string besideMe(const std::string& name) {
 }
 
 struct Run {
-    double seconds = 0;      // to the first line on standard output, else to the exit
+    double seconds = 0;      // to the line "...: first frame" on standard output, else to the exit
     double exitSeconds = 0;  // to the exit
     double peakMB = 0;
     int status = -1;
@@ -64,14 +64,18 @@ Run spawnAndWait(std::vector<std::string> args, const std::vector<std::string>& 
         posix_spawn_file_actions_destroy(&fa);
         return r;
     }
-    // The first line the program writes marks its first frame.
+    // The line "...: first frame" marks it (the game may log lines before it).
     char c = 0;
     bool line = false;
-    while (read(out[0], &c, 1) == 1)
-        if (c == '\n') {
-            line = true;
-            break;
+    std::string text;
+    while (!line && read(out[0], &c, 1) == 1) {
+        if (c != '\n') {
+            text += c;
+            continue;
         }
+        line = text.size() >= 11 && text.compare(text.size() - 11, 11, "first frame") == 0;
+        text.clear();
+    }
     auto tFirst = std::chrono::steady_clock::now();
     while (read(out[0], &c, 1) == 1) {
     }
