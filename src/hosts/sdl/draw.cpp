@@ -159,6 +159,9 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
     Camera* cam = Camera::main();
     SDL_Color bg = toSdl(cam ? cam->background : Color{0.55f, 0.8f, 0.95f, 1});
     const SDL_FRect area{float(vp.x), float(vp.y), float(vp.w), float(vp.h)};
+    // The world stops at the letterbox: a shaking camera or a wide level
+    // does not spill into the bars.
+    if (renderer_) SDL_RenderSetClipRect(renderer_, &vp);
     fill(area, {bg.r, bg.g, bg.b, 255});
 
     std::vector<Item> items;
@@ -284,6 +287,7 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
             fill(bar, {255, 255, 255, 200});
         }
     }
+    if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
     // Texts not drawn for a while are let go.
     if (cache_.size() > 400) {
         for (auto i = cache_.begin(); i != cache_.end();) {
