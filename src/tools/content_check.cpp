@@ -2,63 +2,35 @@
 
 #include "content/scene_builder.h"
 #include "core/saved_keys.h"
-#include "hosts/headless/scripted_swipe.h"
 #include "hosts/headless/view.h"
-#include "movement/moveable_cell.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/log.h"
 #include "tools/device_simulators.h"
+#include "tools/game_search.h"
+#include "tools/level_run.h"
 #include "tools/level_solver.h"
 
 namespace zubo::tools {
 
-namespace {
-
-bool anyGridPlayerMoving(Engine& e) {
-    for (auto* o : e.findAllWithTag("Player"))
-        if (auto* cell = o->get<Grid::MoveableCell>(); cell && cell->isMoving()) return true;
-    return false;
-}
-
-}  // namespace
-
 std::string playToWin(const content::ContentLibrary& lib, int index, const std::vector<std::string>& swipes) {
-    HeadlessHost host;
-    DeviceSimulators device("", host.log());
-    device.provide(host.engine().services());
-    host.onFrame = [&device](double dt) { device.advance(dt); };
-    host.engine().setSceneList(lib.sceneEntries());
-    if (!host.engine().loadSceneNow(index)) return "the scene does not load";
-    host.frames(5);
-    Engine& e = host.engine();
-    PointerButtons pointer;
-    // Won: the next level opened, the level's stars written or a boss beaten
-    // (its kill is saved; its level opens nothing). A chapter's last scene may
-    // instead lead on to another scene (its ending) after the last swipe.
-    auto won = [&] {
-        return host.store().getInt(keys::levelOpen(index + 1)) == 1 || host.store().getInt(keys::levelStars(index)) >= 1 ||
-               host.store().getInt(keys::kBoss1Killed) == 1 || host.store().getInt(keys::kBoss2Killed) == 1;
-    };
+    LevelRun run(lib, index);
+    if (!run.loaded()) return "the scene does not load";
     for (size_t n = 0; n < swipes.size(); ++n) {
-        if (won()) return {};
-        if (!swipeFromCentre(host, pointer, swipes[n]))
+        if (run.won()) return {};
+        if (!run.swipe(swipes[n]))
             return "swipe " + std::to_string(n + 1) + ": \"" + swipes[n] + "\" is not right, left, up or down";
-        // A second settles a ray swipe, an escalator's push and a breaking ice
-        // block; a long grid glide may take longer.
-        host.run(1);
-        for (int guard = 0; guard < 600 && anyGridPlayerMoving(e); ++guard) host.frame();
-        if (e.activeSceneIndex() != index && !won()) {
+        // A chapter's last scene may lead on to another scene (its ending) after the last swipe.
+        if (run.leftLevel() && !run.won()) {
             if (n + 1 == swipes.size()) return {};
             return "the level ended after swipe " + std::to_string(n + 1) + " of " + std::to_string(swipes.size()) +
                    " without a win";
         }
     }
-    for (int guard = 0; guard < 600 && !won() && e.activeSceneIndex() == index; ++guard) host.frame();
-    if (!won() && e.activeSceneIndex() == index) {
-        std::string last;
-        for (auto& line : host.log().lines())
-            if (line.level == LogLevel::Error) last = "; the log says: " + line.text;
-        return "played in the game, its " + std::to_string(swipes.size()) + " swipes do not win the level" + last;
+    run.awaitWin();
+    if (!run.won() && !run.leftLevel()) {
+        std::string last = run.lastError();
+        return "played in the game, its " + std::to_string(swipes.size()) + " swipes do not win the level" +
+               (last.empty() ? "" : "; the log says: " + last);
     }
     return {};
 }
@@ -86,8 +58,12 @@ std::vector<std::string> checkContent(const content::ContentLibrary& lib, const 
                                   model.unsupported + "), so it needs a winning line of swipes");
                     continue;
                 }
-                if (options.solve && model.unsupported.empty()) {
-                    Solution s = solve(model);
+                // A boss fight is proven by playing its stored solution: the
+                // in-game search does not try to outwit a boss.
+                const int searched = 8;
+                if (options.solve && (model.unsupported.empty() || !LevelRun(lib, int(i)).hasBoss())) {
+                    const bool inGame = !model.unsupported.empty();
+                    Solution s = inGame ? searchInGame(lib, int(i), searched) : solve(model);
                     std::string line;
                     for (Swipe w : s.swipes) line += std::string(line.empty() ? "" : " ") + swipeName(w);
                     if (!s.solved)
@@ -99,7 +75,7 @@ std::vector<std::string> checkContent(const content::ContentLibrary& lib, const 
                         out.push_back(e.file + ": /par: " + std::to_string(level.par) +
                                       " is written but the fewest swipes are " + std::to_string(s.swipes.size()) +
                                       " (" + line + ")");
-                    if (s.solved && !level.solution.empty() && !wins(model, stored))
+                    if (s.solved && !inGame && !level.solution.empty() && !wins(model, stored))
                         out.push_back(e.file + ": /solution: does not win the level by the movement rules");
                 }
                 if (options.play && !level.solution.empty()) {

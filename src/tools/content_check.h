@@ -1,7 +1,8 @@
 // The content checker behind `zubo --check`: every scene of the scene list
-// read, validated and built in a headless engine, every level the solver
-// models proven solvable in the par its file states, and every level's stored
-// solution played in the real engine to a win.
+// read, validated and built in a headless engine, every level proven solvable
+// in the par its file states (by the solver's model, or by a search played in
+// the game for pieces the model does not know; boss fights aside), and every
+// level's stored solution played in the real engine to a win.
 #pragma once
 
 #include <string>

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Chapter 3 (Halloween): its pieces (prefabs/chapter3.json, animations/chapter3.json)
-and its level files from the maps below. The solver does not know these pieces,
-so each level keeps the swipes that win it in the game itself ("solution");
-the chapter's end-to-end test plays them. After changing a map, play it:
-zubo --headless --scene N --script s.txt --dump out.json, and store the swipes.
+and its level files from the maps below. The solver's model does not know these
+pieces, so `zubo --check` finds each par by searching in the game itself, and
+each level keeps the swipes that win it there ("solution"); the chapter's
+end-to-end test plays them. After changing a map, run zubo --check and copy
+the par and the line of swipes it reports.
 Symbols: # wall, . floor, B/P/N characters, G goal, 2/3 goals of two and three
 characters, c coin, x spikes, > < ^ v escalators, i inverter, b button and D its
 doors, s switch and S its doors (O: a switch door that starts open), r/l/u/d ice

@@ -1,0 +1,62 @@
+// Levels with pieces the movement model does not know are searched in the
+// game itself: the search finds their fewest swipes, and the checker fails a
+// level whose par is not that, or that cannot be won at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "real_content.h"
+#include "tools/content_check.h"
+#include "tools/game_search.h"
+#include "tools/level_run.h"
+
+using namespace zubo;
+
+TEST(GameSearch, FindsTheFewestSwipesOfALevelWithAnInverter) {
+    auto& lib = e2e::library();
+    const int index = lib.indexOf("Level51");
+    ASSERT_GE(index, 0);
+    ASSERT_NE(lib.scenes()[size_t(index)].file.find("chapter3/level09"), std::string::npos);
+    tools::Solution s = tools::searchInGame(lib, index);
+    ASSERT_TRUE(s.solved) << s.why;
+    EXPECT_EQ(int(s.swipes.size()), lib.readLevelAt(index).par);
+    std::vector<std::string> line;
+    for (auto w : s.swipes) line.push_back(tools::swipeName(w));
+    EXPECT_EQ(tools::playToWin(lib, index, line), "");
+}
+
+TEST(GameSearch, TheCheckerFailsAWrongParAndAnUnwinnableMap) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> change;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"par", [](nlohmann::json& d) { d["par"] = 2; },
+         "levels/chapter3/level01.json: /par: 2 is written but the fewest swipes are 1 (right)"},
+        {"walled-in goal", [](nlohmann::json& d) { d["map"][3] = "#fff#G##"; },
+         "levels/chapter3/level01.json: /map: the level cannot be won"},
+    };
+    for (const Case& c : cases) {
+        const fs::path root = fs::temp_directory_path() / ("zubo-search-" + std::string(c.what));
+        fs::remove_all(root);
+        fs::copy(std::string(ZUBO_SOURCE_DIR) + "/content", root, fs::copy_options::recursive);
+        const fs::path file = root / "levels/chapter3/level01.json";
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+        c.change(doc);
+        std::ofstream(file) << doc.dump(1);
+        content::ContentLibrary lib(root.string());
+        lib.load();
+        tools::CheckOptions only;
+        only.build = false;
+        only.play = false;
+        auto problems = tools::checkContent(lib, only);
+        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << (problems.empty() ? "" : problems[0]);
+        EXPECT_EQ(problems[0].rfind(c.expected, 0), 0u) << problems[0];
+        fs::remove_all(root);
+    }
+}
