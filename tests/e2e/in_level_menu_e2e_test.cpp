@@ -113,14 +113,14 @@ TEST(InLevelMenu, PauseFreezesTheLevelAndResumeLetsItGoOn) {
 }
 
 TEST(InLevelMenu, RetryWithOneHeartRestartsWithNoneAndThenOnlySaysSo) {
-    Level L(3);
+    Level L(2);
     ASSERT_TRUE(GlobalControl::Instance);
     GlobalControl::Instance->life = 1;
     const Vec3 start = L.blue();
     L.play("swipe down\nrealwait 0.5");
     ASSERT_NE(L.blue().y, start.y) << "the level is under way before the retry";
     L.play("press Pause\nrealwait 0.5\npress Retry\nrealwait 0.5\npress Retry Yes\nframes 3");
-    EXPECT_EQ(L.host.engine().activeSceneIndex(), 3);
+    EXPECT_EQ(L.host.engine().activeSceneIndex(), 2);
     EXPECT_EQ(GlobalControl::Instance->life, 0);
     EXPECT_FLOAT_EQ(L.blue().y, start.y) << "the level started again";
     EXPECT_FLOAT_EQ(L.timeScale(), 1);
@@ -133,5 +133,5 @@ TEST(InLevelMenu, RetryWithOneHeartRestartsWithNoneAndThenOnlySaysSo) {
     EXPECT_GT(note->transform().localScale().x, 0.5f) << "the no-hearts note shows";
     L.play("press Retry No\nrealwait 0.5\npress Resume\nrealwait 0.5");
     EXPECT_FLOAT_EQ(L.timeScale(), 1);
-    EXPECT_EQ(L.host.engine().activeSceneIndex(), 3);
+    EXPECT_EQ(L.host.engine().activeSceneIndex(), 2);
 }

@@ -1,4 +1,4 @@
-// The real content, headless: every ray level of chapter 1 is won from its
+// The real content, headless: every level of chapter 1 is won from its
 // solver's solution in its par, writing the next level's lock and the stars;
 // the jungle boss at the end is beaten by its stored swipes and pays once; and
 // the content checker passes on it.
@@ -10,6 +10,7 @@
 #include "core/saved_keys.h"
 #include "hosts/headless/headless_host.h"
 #include "tools/content_check.h"
+#include "tools/game_search.h"
 #include "tools/level_solver.h"
 #include "movement/moveable_cell.h"
 #include "platform/media.h"
@@ -35,8 +36,8 @@ TEST(Chapter1, EveryLevelIsWonFromItsSolutionInPar) {
         if (!entry.isLevel || entry.file.find("chapter1/") == std::string::npos) continue;
         content::LevelDoc level = lib.readLevelAt(index);
         tools::SolverLevel model = tools::modelOf(level);
-        if (!model.unsupported.empty()) continue;
-        tools::Solution sol = tools::solve(model);
+        // Escalators, the inverter, the bug and the cannon are searched in the game itself.
+        tools::Solution sol = model.unsupported.empty() ? tools::solve(model) : tools::searchInGame(lib, index);
         ASSERT_TRUE(sol.solved) << entry.file << ": " << sol.why;
         EXPECT_EQ(int(sol.swipes.size()), level.par) << entry.file;
 
@@ -44,8 +45,9 @@ TEST(Chapter1, EveryLevelIsWonFromItsSolutionInPar) {
         host.engine().setSceneList(lib.sceneEntries());
         ASSERT_TRUE(host.engine().loadSceneNow(index)) << entry.file;
         host.frames(5);
+        // A second after each swipe, as the search plays them.
         std::string script;
-        for (auto s : sol.swipes) script += std::string("swipe ") + tools::swipeName(s) + "\nrealwait 0.5\n";
+        for (auto s : sol.swipes) script += std::string("swipe ") + tools::swipeName(s) + "\nwait 1\n";
         ASSERT_EQ(app::runScript(host, script, entry.file), "");
         host.run(2);
         EXPECT_EQ(host.store().getInt(std::to_string(index + 1) + "isLocked"), 1) << entry.file << " was not won";
@@ -53,7 +55,7 @@ TEST(Chapter1, EveryLevelIsWonFromItsSolutionInPar) {
         EXPECT_FLOAT_EQ(host.engine().time().timeScale, 0) << "the result pop-up freezes the game";
         ++played;
     }
-    EXPECT_EQ(played, 20) << "every scene of chapter 1 before the boss is a ray level the solver proves";
+    EXPECT_EQ(played, 20) << "every scene of chapter 1 before the boss is a level the solver proves";
 }
 
 TEST(Chapter1, OneSwipeShortOfTheSolutionDoesNotWin) {

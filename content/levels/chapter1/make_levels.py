@@ -1,12 +1,23 @@
 #!/usr/bin/env python3
-"""Chapter 1's level files from their maps. The par of each is what
-`zubo --check` proves; run it after changing a map and copy the number here.
-Symbols: # wall, . floor, B/P/N characters, G goal (one character), 2 and 3 goals of
-two- and three-character levels, c coin, x spikes.
+"""Chapter 1's level files from their maps. The chapter teaches one idea every
+level or two: a single character, walls, two and three characters, coins,
+spikes; then the grid, where a character slides until the floor ends (holes,
+doors with a button and with a switch); then, back on the ray floor, a button
+and its doors, the inverter, escalators, a walking bug and a cannon.
+
+Plain ray levels: (about, par, map); symbols # wall, . floor, B/P/N characters,
+G goal (one character), 2 and 3 goals of two- and three-character levels, c
+coin, x spikes. GRID levels: (GRID, about, about in Persian, par, map), made by
+chapter 2's grid_level (its symbols). PIECES levels: (PIECES, about, about in
+Persian, solution, map[, the bug's round]), made by chapter 3's level (its
+symbols); their par is the solution's length. `zubo --check` proves every par
+(the solver's model, or a search played in the game for the pieces) and
+reports the fewest swipes and a line when a number here is wrong.
 
 The chapter ends with the jungle boss (scene 21, `boss_level`): a grid level on
 levels/frame_boss1.json whose two switches beat it. It keeps its winning swipes,
 found by playing it headless, one swipe a second."""
+import importlib.util
 import json
 import os
 import sys
@@ -16,6 +27,18 @@ from level_pieces import label, sprite  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
+
+
+def chapter_writer(chapter):
+    """Another chapter's level writer, for the pieces it brings."""
+    path = os.path.join(os.path.dirname(HERE), chapter, "make_levels.py")
+    spec = importlib.util.spec_from_file_location(chapter + "_levels", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+GRID, PIECES = "grid", "pieces"
 LEGEND = {"#": "Wall", "B": "Blue", "P": "Pink", "N": "Green", "G": "Goal", "2": "Goal2", "3": "Goal3", "c": "Coin",
           "x": "Spike"}
 
@@ -23,13 +46,6 @@ LEVELS = [
     ("A single step: swipe right.", 1, [
         "#######",
         "#B...G#",
-        "#######",
-    ]),
-    ("Down, then left? Find the way.", 1, [
-        "#######",
-        "#B....#",
-        "#...#.#",
-        "#G....#",
         "#######",
     ]),
     ("Walls stop you.", 3, [
@@ -40,30 +56,6 @@ LEVELS = [
         "#.###G.#",
         "########",
     ]),
-    ("Round the bend.", 3, [
-        "#########",
-        "#B......#",
-        "#######.#",
-        "#G......#",
-        "#########",
-    ]),
-    ("Stop where the walls let you.", 4, [
-        "#######",
-        "###G..#",
-        "#####.#",
-        "#.#B#.#",
-        "#.#.#.#",
-        "#.....#",
-        "#######",
-    ]),
-    ("Coins along the way.", 4, [
-        "########",
-        "#...ccG#",
-        "#.c.####",
-        "##.....#",
-        "#...B#.#",
-        "########",
-    ]),
     ("Two friends, two goals. Every swipe moves both.", 3, [
         "#######",
         "#.P...#",
@@ -71,52 +63,6 @@ LEVELS = [
         "#####.#",
         "#####.#",
         "#######",
-    ]),
-    ("A friend makes a wall.", 4, [
-        "#######",
-        "#..c2##",
-        "#...###",
-        "#..#.##",
-        "#2cP..#",
-        "##.B.##",
-        "#######",
-    ]),
-    ("Mind the spikes.", 5, [
-        "########",
-        "####.xx#",
-        "#..#.###",
-        "#B...###",
-        "#.#...##",
-        "##G.####",
-        "########",
-    ]),
-    ("Spikes, and a coin for the brave.", 5, [
-        "########",
-        "#x###..#",
-        "####.G##",
-        "###Bc.##",
-        "##x#..##",
-        "########",
-        "########",
-    ]),
-    ("Round the spikes, through the coins.", 6, [
-        "########",
-        "#####.B#",
-        "#G.###c#",
-        "##.....#",
-        "###x#.c#",
-        "#####..#",
-        "#####.##",
-        "########",
-    ]),
-    ("Two friends and a spike between them.", 5, [
-        "########",
-        "########",
-        "##2#####",
-        "##.BPx##",
-        "#.c..###",
-        "#2.#####",
-        "########",
     ]),
     ("Three of a kind.", 5, [
         "########",
@@ -128,70 +74,120 @@ LEVELS = [
         "########",
         "########",
     ]),
-    ("Spikes in the corridor.", 7, [
+    ("Coins along the way.", 4, [
+        "########",
+        "#...ccG#",
+        "#.c.####",
+        "##.....#",
+        "#...B#.#",
+        "########",
+    ]),
+    ("Mind the spikes.", 5, [
+        "########",
+        "####.xx#",
+        "#..#.###",
+        "#B...###",
+        "#.#...##",
+        "##G.####",
+        "########",
+    ]),
+    ("A friend makes a wall.", 4, [
+        "#######",
+        "#..c2##",
+        "#...###",
+        "#..#.##",
+        "#2cP..#",
+        "##.B.##",
+        "#######",
+    ]),
+    (GRID, "On this floor you slide until it ends.", "روی این زمین تا انتهای آن سر می‌خوری.", 2, [
+        "#######",
+        "#B....#",
+        "#.....#",
+        "#....G#",
+        "#######",
+    ]),
+    (GRID, "Holes in the floor stop you too.", "چاله‌های زمین هم تو را نگه می‌دارند.", 2, [
+        "########",
+        "#B.. ..#",
+        "#......#",
+        "#..G...#",
+        "########",
+    ]),
+    (GRID, "A button opens the door for good.", "دکمه در را برای همیشه باز می‌کند.", 3, [
         "#########",
-        "#B..#..##",
-        "#x#c#c.G#",
-        "#.....###",
-        "#####.###",
-        "####x.###",
-        "##x#....#",
+        "#B..a...#",
+        "#######.#",
+        "#G..D...#",
         "#########",
     ]),
-    ("Two ways round.", 6, [
+    (GRID, "A switch flips its doors every time you cross it.", "کلید هر بار که از رویش رد شوی درها را برمی‌گرداند.", 3, [
         "#########",
-        "#x###...#",
-        "###x#.#.#",
-        "#####.###",
-        "####....#",
-        "#22Pc.#c#",
-        "#.#.##.B#",
+        "#B.s....#",
+        "#######.#",
+        "#G..D...#",
         "#########",
     ]),
-    ("The long way.", 8, [
-        "#########",
-        "####x.G##",
-        "#.....###",
-        "#.#x#####",
-        "#..##..##",
-        "##.###B.#",
-        "##.###c##",
-        "##.c.c.##",
-        "#########",
+    (PIECES, "A button opens the red doors.", "دکمه درهای قرمز را باز می کند.", ["right", "down", "left"], [
+        "########",
+        "#B.b..##",
+        "#####..#",
+        "#G.D...#",
+        "########",
     ]),
-    ("Coins behind the spikes.", 7, [
-        "#########",
-        "#.#2....#",
-        "#.#P###x#",
-        "#..c#####",
-        "##.c2c..#",
-        "###..#B##",
-        "#########",
-        "######x##",
-        "#########",
+    (PIECES, "The purple tile turns every swipe around.", "کاشی بنفش همه حرکت ها را برعکس می کند.", ["right", "down", "right"], [
+        "########",
+        "#G.....#",
+        "######.#",
+        "#B..i..#",
+        "########",
     ]),
-    ("Three friends, one plan.", 7, [
+    (PIECES, "Backwards, the long way round.", "برعکس، از راه دور.", ["right", "up", "right", "up"], [
         "#########",
-        "##3##Bc3#",
-        "#...3##.#",
-        "#.##.c..#",
-        "#.N###.P#",
-        "#.#####.#",
+        "#B..i...#",
+        "#######.#",
+        "#.......#",
         "#.#######",
-        "####x####",
+        "#G......#",
         "#########",
     ]),
-    ("Thread the needle.", 9, [
-        "##########",
-        "#.#.######",
-        "#.#..##xx#",
-        "#.#B.##x##",
-        "#.##c#####",
-        "#...c#.x##",
-        "#...c..###",
-        "###..#.###",
-        "#####G.###",
-        "##########",
+    (PIECES, "Escalators carry you on.", "پله برقی شما را جلو می برد.", ["right", "left"], [
+        "#########",
+        "#G......#",
+        "#####.###",
+        "#B...^..#",
+        "#########",
+    ]),
+    (PIECES, "One escalator leads to the next.", "هر پله برقی به بعدی می رسد.", ["right"], [
+        "#########",
+        "#G...<..#",
+        "##......#",
+        "#B...^..#",
+        "#########",
+    ]),
+    (PIECES, "A bug walks its round. Do not meet it.", "یک کفشدوزک راه می رود. به آن نخورید.", ["right", "down"], [
+        "#########",
+        "#B......#",
+        "#.#####.#",
+        "#.#...#.#",
+        "#w.....G#",
+        "#########",
+    ], [(1, 1), (5, 1)]),
+    (PIECES, "Mind the cannon's line.", "مراقب مسیر توپ باشید.", ["left", "down"], [
+        "#########",
+        "#g##...B#",
+        "#.##.####",
+        "#.......#",
+        "#e##G####",
+        "#########",
+    ]),
+    (PIECES, "Escalators, backwards.", "پله برقی ها، برعکس.", ["right", "right"], [
+        "#########",
+        "#B.i...v#",
+        "##......#",
+        "##.###..#",
+        "#G..<...#",
+        "#########",
     ]),
     ("Everything at once.", 8, [
         "##########",
@@ -209,22 +205,31 @@ LEVELS = [
 
 
 def write_all():
-    for i, (about, par, rows) in enumerate(LEVELS):
+    grid, pieces = chapter_writer("chapter2"), chapter_writer("chapter3")
+    for i, entry in enumerate(LEVELS):
         n = i + 1
-        used = {ch for row in rows for ch in row}
-        # Every open cell has floor under it; the floor comes second so that a
-        # character stays the first object of its cell.
-        legend = {k: (v if k == "#" else [v, "Floor"]) for k, v in LEGEND.items() if k in used}
-        rows = [row.replace(".", "f") for row in rows]
-        legend["f"] = "Floor"
-        # Harder levels get more time; stars reward a quick solve.
-        t = 60 + 5 * (n // 4)
-        doc = {"about": about, "model": "ray", "par": par,
-               "numbers": {"time": t, "threeStars": t - 20, "twoStars": t - 40, "oneStar": 1},
-               "map": rows, "legend": legend}
-        with open(os.path.join(HERE, "level%02d.json" % n), "w", encoding="utf-8") as f:
-            json.dump(doc, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+        if entry[0] == GRID:
+            _, about, about_fa, par, rows = entry
+            doc = grid.grid_level(rows, n, about, about_fa, {"par": par})
+        elif entry[0] == PIECES:
+            doc = pieces.level(n, *entry[1:])
+        else:
+            doc = ray_level(n, *entry)
+        write(os.path.join(HERE, "level%02d.json" % n), doc)
+
+
+def ray_level(n, about, par, rows):
+    used = {ch for row in rows for ch in row}
+    # Every open cell has floor under it; the floor comes second so that a
+    # character stays the first object of its cell.
+    legend = {k: (v if k == "#" else [v, "Floor"]) for k, v in LEGEND.items() if k in used}
+    rows = [row.replace(".", "f") for row in rows]
+    legend["f"] = "Floor"
+    # Harder levels get more time; stars reward a quick solve.
+    t = 60 + 5 * (n // 4)
+    return {"about": about, "model": "ray", "par": par,
+            "numbers": {"time": t, "threeStars": t - 20, "twoStars": t - 40, "oneStar": 1},
+            "map": rows, "legend": legend}
 
 
 # The jungle boss: it sits on the K cells over the top row and its guns sweep

@@ -149,39 +149,44 @@ def hint(en, fa):
                          "rightToLeft": True}]}]}
 
 
+def grid_level(rows, n, en=None, fa=None, sol=None, about=None):
+    """A grid level's file: `n` its number in its chapter (its time budget
+    grows with it), `en`/`fa` the hint it shows, `sol` {"par", "solution"}."""
+    # A blank in the map is a hole: drawn as a pit, and no floor for the grid.
+    rows = [row.replace(" ", "o") for row in rows]
+    used = {ch for row in rows for ch in row}
+    legend = {}
+    for k, v in LEGEND.items():
+        if k in used:
+            legend[k] = v if k in "#o" else [v, "Floor"]
+    links = []
+    for k, (prefab, comp, doors) in TRIGGERS.items():
+        if k in used:
+            legend[k] = {"place": [prefab, "Floor"], "link": comp + ".Block", "cells": comp + ".ButtonPlace"}
+            to = [d for d in doors if d in used]
+            links.append({"from": k, "to": to})
+    rows = [row.replace(".", "f") for row in rows]
+    legend["f"] = "Floor"
+    t = 60 + 5 * (n // 4)
+    doc = {"about": en or about, "model": "grid"}
+    if sol:
+        doc["par"] = sol["par"]
+        if sol.get("solution"):
+            doc["solution"] = sol["solution"].split()
+    doc.update({"numbers": {"time": t, "threeStars": t - 20, "twoStars": t - 40, "oneStar": 1},
+                "map": rows, "legend": legend})
+    if links:
+        doc["links"] = links
+    if en:
+        doc["extras"] = [hint(en, fa)]
+    return doc
+
+
 def write_all(solutions):
     for name, rows in load_maps():
-        index = int(name[5:])
-        i = index - 22
+        n = int(name[5:]) - 21
         en, fa = HINTS.get(name, (None, None))
-        # A blank in the map is a hole: drawn as a pit, and no floor for the grid.
-        rows = [row.replace(" ", "o") for row in rows]
-        used = {ch for row in rows for ch in row}
-        legend = {}
-        for k, v in LEGEND.items():
-            if k in used:
-                legend[k] = v if k in "#o" else [v, "Floor"]
-        links = []
-        for k, (prefab, comp, doors) in TRIGGERS.items():
-            if k in used:
-                legend[k] = {"place": [prefab, "Floor"], "link": comp + ".Block", "cells": comp + ".ButtonPlace"}
-                to = [d for d in doors if d in used]
-                links.append({"from": k, "to": to})
-        rows = [row.replace(".", "f") for row in rows]
-        legend["f"] = "Floor"
-        n = i + 1
-        t = 60 + 5 * (n // 4)
-        doc = {"about": en or "Chapter 2, level %d." % n, "model": "grid"}
-        sol = solutions.get(name)
-        if sol:
-            doc["par"] = sol["par"]
-            doc["solution"] = sol["solution"].split()
-        doc.update({"numbers": {"time": t, "threeStars": t - 20, "twoStars": t - 40, "oneStar": 1},
-                    "map": rows, "legend": legend})
-        if links:
-            doc["links"] = links
-        if en:
-            doc["extras"] = [hint(en, fa)]
+        doc = grid_level(rows, n, en, fa, solutions.get(name), "Chapter 2, level %d." % n)
         with open(os.path.join(HERE, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(doc, f, ensure_ascii=False, indent=1)
             f.write("\n")
