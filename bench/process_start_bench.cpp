@@ -1,7 +1,8 @@
 // The whole process, as a player starts it: from exec to the first frame of
 // the main menu, and its peak resident memory.
 //  - ColdStartHeadless/0: `zubo --headless --scene 0 --frames 1`, /1 the same
-//    with a data folder (targets: under 30 ms, under 40 MB).
+//    with a data folder, timed to the line it prints after that frame under
+//    ZUBO_FRAMES (targets: under 30 ms, under 40 MB).
 //  - WindowStart: side by side in one run, a bare SDL2 program that presents
 //    one frame and the game presenting the first frame of its main menu, each
 //    timed to the line it prints right after that frame (and to its exit),
@@ -115,7 +116,7 @@ static void ColdStartHeadless(benchmark::State& state) {
     if (state.range(0) == 1) args.insert(args.end(), {"--data-dir", data});
     std::vector<Run> runs;
     for (auto _ : state) {
-        Run r = spawnAndWait(args);
+        Run r = spawnAndWait(args, {"ZUBO_FRAMES=1"});
         if (r.status != 0) {
             state.SkipWithError("zubo --headless failed");
             break;

@@ -247,7 +247,14 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        host.frames(a.frames >= 0 ? a.frames : (a.screenshot.empty() ? 1 : 40));
+        int frames = a.frames >= 0 ? a.frames : (a.screenshot.empty() ? 1 : 40);
+        if (std::getenv("ZUBO_FRAMES") && frames > 0) {  // benchmarks time a start to this line, as the window's
+            host.frames(1);
+            std::fputs("zubo: first frame\n", stdout);
+            std::fflush(stdout);
+            --frames;
+        }
+        host.frames(frames);
         if (!a.screenshot.empty()) {
 #ifdef ZUBO_HAS_SDL
             zubo::sdl::TextShaper text;

@@ -218,10 +218,6 @@ struct SavedData::Impl {
             // The values read stay in play; nothing on disk was changed.
             return OpenResult::Unavailable;
         }
-        // Closing leaves the write-ahead log for the next start to read instead
-        // of copying it into the file: it is as durable, and quitting saves two
-        // disk flushes. The log is copied over as it grows, as always.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         return OpenResult::Ok;
     }
 

@@ -67,7 +67,7 @@ std::vector<std::string> checkContent(const content::ContentLibrary& lib, const 
                     std::string line;
                     for (Swipe w : s.swipes) line += std::string(line.empty() ? "" : " ") + swipeName(w);
                     if (!s.solved)
-                        out.push_back(e.file + ": /map: the level cannot be won: " + s.why);
+                        out.push_back(e.file + (inGame ? ": /map: no win found by playing it: " : ": /map: the level cannot be won: ") + s.why);
                     else if (level.par < 0)
                         out.push_back(e.file + ": /par: missing; the solver finds " + std::to_string(s.swipes.size()) +
                                       " (" + line + ")");

@@ -34,19 +34,18 @@ Solution searchInGame(const content::ContentLibrary& lib, int index, int maxSwip
             std::vector<Swipe> next = line;
             next.push_back(s);
             LevelRun run(lib, index);
-            bool over = false;  // the line won or left the level before its last swipe
-            for (size_t k = 0; k < next.size() && !over; ++k) {
+            bool lost = false;  // left the level: a loss with no heart left
+            for (size_t k = 0; k < next.size() && !lost; ++k) {
                 run.swipe(swipeName(next[k]));
-                over = k + 1 < next.size() && (run.won() || run.leftLevel());
+                lost = run.leftLevel();
             }
-            // Leaving the level without losing it is a chapter's last scene leading on to its ending.
-            if (run.won() || run.leftLevel()) {
+            if (lost) continue;
+            if (run.won()) {
                 out.solved = true;
                 out.swipes = next;
                 out.statesSeen = seen.size();
                 return out;
             }
-            if (over) continue;  // a shorter line already ended there
             if (seen.insert(run.state()).second && int(next.size()) < maxSwipes) lines.push_back(std::move(next));
         }
     }

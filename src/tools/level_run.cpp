@@ -62,7 +62,8 @@ std::string LevelRun::state() {
                         std::to_string(o->layer()));
     }
     std::sort(parts.begin(), parts.end());
-    std::string key = InverseMovement::isInverse ? "inverse;" : "";
+    std::string key = std::to_string(std::llround(host.engine().time().time * 1000)) +
+                      (InverseMovement::isInverse ? " inverse;" : ";");
     for (auto& s : parts) key += s + ";";
     return key;
 }

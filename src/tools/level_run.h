@@ -22,14 +22,14 @@ public:
     // The next level opened, the level's stars written or a boss beaten (its
     // kill is saved; its level opens nothing).
     bool won();
-    // The game left the level: lost, or led on (a chapter's ending).
+    // The game left the level: lost with no heart left, or led on (a chapter's ending).
     bool leftLevel() { return host.engine().activeSceneIndex() != index_; }
     // A boss fights here (its own rules decide the win).
     bool hasBoss();
     // Frames until the win shows, up to ten seconds.
     void awaitWin();
-    // Where every world object is and whether it is on, and whether swipes are
-    // turned around: two runs with the same state play on alike.
+    // The game time, where every world object is and whether it is on, and
+    // whether swipes are turned around: two runs with the same state play on alike.
     std::string state();
     // The last error line of the log, "" if none.
     std::string lastError();

@@ -39,7 +39,7 @@ TEST(GameSearch, TheCheckerFailsAWrongParAndAnUnwinnableMap) {
         {"par", [](nlohmann::json& d) { d["par"] = 2; },
          "levels/chapter3/level01.json: /par: 2 is written but the fewest swipes are 1 (right)"},
         {"walled-in goal", [](nlohmann::json& d) { d["map"][3] = "#fff#G##"; },
-         "levels/chapter3/level01.json: /map: the level cannot be won"},
+         "levels/chapter3/level01.json: /map: no win found by playing it: no line of up to 8 swipes wins it"},
     };
     for (const Case& c : cases) {
         const fs::path root = fs::temp_directory_path() / ("zubo-search-" + std::string(c.what));

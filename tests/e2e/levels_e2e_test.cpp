@@ -45,9 +45,14 @@ TEST(Chapter1, EveryLevelIsWonFromItsSolutionInPar) {
         host.engine().setSceneList(lib.sceneEntries());
         ASSERT_TRUE(host.engine().loadSceneNow(index)) << entry.file;
         host.frames(5);
-        // A second after each swipe, as the search plays them.
+        // A line found in the game is played at the search's pace (a walker's
+        // or a cannon's timing may matter); the model's lines at a player's,
+        // given the time a long grid glide takes.
+        const std::string after = !model.unsupported.empty() ? "\nwait 1\n"
+                                  : model.grid                ? "\nrealwait 1.5\n"
+                                                              : "\nrealwait 0.5\n";
         std::string script;
-        for (auto s : sol.swipes) script += std::string("swipe ") + tools::swipeName(s) + "\nwait 1\n";
+        for (auto s : sol.swipes) script += std::string("swipe ") + tools::swipeName(s) + after;
         ASSERT_EQ(app::runScript(host, script, entry.file), "");
         host.run(2);
         EXPECT_EQ(host.store().getInt(std::to_string(index + 1) + "isLocked"), 1) << entry.file << " was not won";

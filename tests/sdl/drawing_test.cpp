@@ -75,11 +75,45 @@ TEST_F(Drawing, TextsShapedBeforeTheRendererComeOutAsTextsShapedWhileDrawing) {
     ahead.draw(h.engine(), {0, 0, 270, 480});  // shapes the texts, draws nothing
     auto* p = static_cast<Uint32*>(surface->pixels);
     EXPECT_EQ(std::count(p, p + 270 * 480, p[0]), 270 * 480) << "drawn without a renderer";
+    EXPECT_TRUE(ahead.hasShaped());
     ahead.attach(renderer);
     EXPECT_EQ(picture(ahead, renderer, surface), expected);
+    EXPECT_FALSE(ahead.hasShaped()) << "every text shaped ahead was drawn";
     EXPECT_NE(std::count(expected.begin(), expected.end(), expected[0]), long(expected.size()))
         << "nothing drawn";
 
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+TEST_F(Drawing, ShapesTakeTheirColourAndTheWorldStopsAtTheLetterbox) {
+    // A field wider than the screen: in a window wider than the design, the
+    // bars beside the letterbox stay clear.
+    auto& wide = h.engine().create("Wide");
+    wide.transform().setPosition({0, 0});
+    auto& field = wide.add<Sprite>();
+    field.size = {40, 2};
+    field.color = {0.2f, 0.6f, 0.2f, 1};
+    h.frame();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SceneDrawer drawer(renderer, text);
+    const SDL_Rect letterbox{105, 0, 270, 480};
+    drawer.draw(h.engine(), letterbox);
+    SDL_RenderPresent(renderer);
+    auto pixel = [&](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(surface->pixels)[y * surface->w + x], surface->format, &r, &g, &b);
+        return std::vector<int>{r, g, b};
+    };
+    EXPECT_EQ(pixel(240, 215), (std::vector<int>{255, 204, 51})) << "inside the card";
+    for (int y : {10, 240, 470}) {
+        EXPECT_EQ(pixel(20, y), (std::vector<int>{0, 0, 0})) << "left bar at " << y;
+        EXPECT_EQ(pixel(460, y), (std::vector<int>{0, 0, 0})) << "right bar at " << y;
+    }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }

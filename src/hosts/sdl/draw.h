@@ -26,6 +26,7 @@ public:
     void attach(SDL_Renderer* renderer) { renderer_ = renderer; }
     // Lets go of texts shaped ahead that were not drawn (shaped for another window size).
     void dropShaped();
+    bool hasShaped() const { return !shaped_.empty(); }
 
     void draw(Engine& engine, SDL_Rect viewport);
 
