@@ -1,5 +1,5 @@
-"""Pieces the chapters' level writers share: a sprite component and a label
-object in one of the two languages."""
+"""Pieces the chapters' level writers share: a sprite component, a label
+object in one of the two languages, and a beaten boss's pop-up."""
 
 
 def sprite(shape, size, color, order, **more):
@@ -14,3 +14,29 @@ def label(name, tag, pos, text, size=56, color="#1d3557", width=760):
     if tag == "persian":
         comp["rightToLeft"] = True
     return {"name": name, "prefab": "Label", "tag": tag, "position": pos, "components": [comp]}
+
+
+def boss_won(title, title_fa, title_size, reward, outline, levels_menu, width=760):
+    """The pop-up of a beaten boss: its title, the coins it pays and the way
+    back to its chapter's levels (`levels_menu`, an operation of the UI)."""
+    return {"name": "Boss Won", "position": [540, 1000], "scale": [0, 0], "components": [
+        sprite("RoundedRectangle", [860, 760], "#ffffff", 60, cornerRadius=0.12, outlineColor=outline,
+               outlineWidth=10),
+        {"type": "Button", "size": [860, 760]},
+        {"type": "AnimationPlayer", "controller": "BossPopUp"}],
+     "children": [
+         label("Title", "english", [0, 230], title, title_size, width=width),
+         label("Title Fa", "persian", [0, 230], title_fa, title_size, width=width),
+         {"name": "Coin", "position": [-90, 60], "components": [
+             sprite("Circle", [90, 90], "#ffd166", 61, outlineColor="#fb8500", outlineWidth=6)]},
+         label("Reward", "english", [60, 60], reward, 64, "#fb8500", width=width),
+         label("Reward Fa", "persian", [60, 60], reward, 64, "#fb8500", width=width),
+         {"name": "Levels", "prefab": "BigButton", "position": [0, -200], "scale": 0.8, "components": [
+             {"type": "Sprite", "sortingOrder": 63},
+             {"type": "Button", "onClick": [{"target": "@/UI", "op": levels_menu, "args": []}]}],
+          "children": [
+              {"name": "Text", "tag": "english", "components": [
+                  {"type": "TextLabel", "text": "Levels", "sortingOrder": 64}]},
+              {"name": "Text Fa", "tag": "persian", "components": [
+                  {"type": "TextLabel", "text": "مراحل", "rightToLeft": True, "fontSize": 64,
+                   "color": "#ffffff", "size": [600, 120], "sortingOrder": 64}]}]}]}

@@ -23,7 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from level_pieces import label, sprite  # noqa: E402
+from level_pieces import boss_won, label, sprite  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
@@ -32,9 +32,9 @@ CONTENT = os.path.dirname(os.path.dirname(HERE))
 def chapter_writer(chapter):
     """Another chapter's level writer, for the pieces it brings."""
     path = os.path.join(os.path.dirname(HERE), chapter, "make_levels.py")
-    spec = importlib.util.spec_from_file_location(chapter + "_levels", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(chapter + "_levels", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
@@ -356,27 +356,7 @@ def boss_level(index):
         {"name": "Alarm", "position": [540, 960], "components": [
             sprite("Rectangle", [1080, 1920], [214, 40, 40, 0], 1),
             {"type": "AnimationPlayer", "controller": "JungleAlarm"}]},
-        {"name": "Boss Won", "position": [540, 1000], "scale": [0, 0], "components": [
-            sprite("RoundedRectangle", [860, 760], "#ffffff", 60, cornerRadius=0.12, outlineColor="#2d6a4f",
-                   outlineWidth=10),
-            {"type": "Button", "size": [860, 760]},
-            {"type": "AnimationPlayer", "controller": "BossPopUp"}],
-         "children": [
-             label("Title", "english", [0, 230], "The jungle boss is beaten!", 64),
-             label("Title Fa", "persian", [0, 230], "غول جنگل شکست خورد!", 64),
-             {"name": "Coin", "position": [-90, 60], "components": [
-                 sprite("Circle", [90, 90], "#ffd166", 61, outlineColor="#fb8500", outlineWidth=6)]},
-             label("Reward", "english", [60, 60], reward, 64, "#fb8500"),
-             label("Reward Fa", "persian", [60, 60], reward, 64, "#fb8500"),
-             {"name": "Levels", "prefab": "BigButton", "position": [0, -200], "scale": 0.8, "components": [
-                 {"type": "Sprite", "sortingOrder": 63},
-                 {"type": "Button", "onClick": [{"target": "@/UI", "op": "Chapter1LevelsMenu", "args": []}]}],
-              "children": [
-                  {"name": "Text", "tag": "english", "components": [
-                      {"type": "TextLabel", "text": "Levels", "sortingOrder": 64}]},
-                  {"name": "Text Fa", "tag": "persian", "components": [
-                      {"type": "TextLabel", "text": "مراحل", "rightToLeft": True, "fontSize": 64,
-                       "color": "#ffffff", "size": [600, 120], "sortingOrder": 64}]}]}]}]}
+        boss_won("The jungle boss is beaten!", "غول جنگل شکست خورد!", 64, reward, "#2d6a4f", "Chapter1LevelsMenu")]}
     hint = {"name": "Hint", "prefab": "Canvas", "children": [
         {"name": "Hint", "prefab": "Label", "tag": "english", "position": [540, 1560], "components": [
             {"type": "TextLabel", "text": "Step on both switches. Never stop in the guns' row!", "fontSize": 44,

@@ -260,27 +260,7 @@ def boss_level(index, solution):
     splash = {"name": "Boss Splash", "active": False, "components": [
         {"type": "ParticleEffect", "color": "#e63946", "count": 24, "lifetime": 0.9, "speed": 3}]}
     panel = {"name": "Boss Canvas", "prefab": "Canvas", "children": [
-        {"name": "Boss Won", "position": [540, 1000], "scale": [0, 0], "components": [
-            sprite("RoundedRectangle", [860, 760], "#ffffff", 60, cornerRadius=0.12, outlineColor="#457b9d",
-                   outlineWidth=10),
-            {"type": "Button", "size": [860, 760]},
-            {"type": "AnimationPlayer", "controller": "BossPopUp"}],
-         "children": [
-             label("Title", "english", [0, 230], "The boss is beaten!", 72),
-             label("Title Fa", "persian", [0, 230], "غول شکست خورد!", 72),
-             {"name": "Coin", "position": [-90, 60], "components": [
-                 sprite("Circle", [90, 90], "#ffd166", 61, outlineColor="#fb8500", outlineWidth=6)]},
-             label("Reward", "english", [60, 60], "+ 100", 64, "#fb8500"),
-             label("Reward Fa", "persian", [60, 60], "+ 100", 64, "#fb8500"),
-             {"name": "Levels", "prefab": "BigButton", "position": [0, -200], "scale": 0.8, "components": [
-                 {"type": "Sprite", "sortingOrder": 63},
-                 {"type": "Button", "onClick": [{"target": "@/UI", "op": "Chapter2LevelsMenu", "args": []}]}],
-              "children": [
-                  {"name": "Text", "tag": "english", "components": [
-                      {"type": "TextLabel", "text": "Levels", "sortingOrder": 64}]},
-                  {"name": "Text Fa", "tag": "persian", "components": [
-                      {"type": "TextLabel", "text": "مراحل", "rightToLeft": True, "fontSize": 64,
-                       "color": "#ffffff", "size": [600, 120], "sortingOrder": 64}]}]}]}]}
+        pieces.boss_won("The boss is beaten!", "غول شکست خورد!", 72, "+ 100", "#457b9d", "Chapter2LevelsMenu", width=700)]}
     hint_obj = hint("Hit the eye while it is open, four times.", "وقتی چشمش باز است چهار بار به آن بزن.")
     legend = {"#": "Wall", "B": ["GridBlue", "Floor"], "c": ["Coin", "Floor"], "f": "Floor"}
     doc = {"about": "The moving boss: four hits on its open eye.", "model": "grid", "frame": "levels/frame_boss.json"}
