@@ -17,10 +17,11 @@ reports the fewest swipes and a line when a number here is wrong.
 The chapter ends with the jungle boss (scene 21, `boss_level`): a grid level on
 levels/frame_boss1.json whose two switches beat it. It keeps its winning swipes,
 found by playing it headless, one swipe a second."""
-import importlib.util
 import json
 import os
+import runpy
 import sys
+import types
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from level_pieces import boss_won, label, sprite  # noqa: E402
@@ -32,10 +33,7 @@ CONTENT = os.path.dirname(os.path.dirname(HERE))
 def chapter_writer(chapter):
     """Another chapter's level writer, for the pieces it brings."""
     path = os.path.join(os.path.dirname(HERE), chapter, "make_levels.py")
-    found = importlib.util.spec_from_file_location(chapter + "_levels", path)
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(path, run_name=chapter + "_levels"))
 
 
 GRID, PIECES = "grid", "pieces"
