@@ -118,6 +118,45 @@ TEST_F(Drawing, ShapesTakeTheirColourAndTheWorldStopsAtTheLetterbox) {
     SDL_FreeSurface(surface);
 }
 
+TEST_F(Drawing, ANoteOfTwoLinesDrawsTwoRowsOfTextInsideItsBox) {
+    h.scene([](Engine& e) {
+        auto& ui = e.create("UI");
+        ui.add<Canvas>();
+        auto& note = e.create("Note", &ui);
+        note.transform().setLocalPosition({540, 960});
+        auto& t = note.add<TextLabel>();
+        t.text = "Every level costs one heart.\nA heart comes back every 5 minutes.";
+        t.fontSize = 40;
+        t.size = {800, 150};
+        t.color = {1, 1, 1, 1};
+    });
+    h.frame();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SceneDrawer drawer(renderer, text);
+    std::vector<Uint32> p = picture(drawer, renderer, surface);
+    const Uint32 sky = p[0];
+    // Rows with ink, and where they stand; the box is 400 x 75 around (270, 480).
+    std::vector<bool> inked(960, false);
+    int left = 540, right = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x)
+            if (p[size_t(y * 540 + x)] != sky) {
+                inked[size_t(y)] = true;
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    int bands = 0;
+    for (int y = 1; y < 960; ++y) bands += inked[size_t(y)] && !inked[size_t(y - 1)];
+    EXPECT_EQ(bands, 2) << "one band of ink per line";
+    EXPECT_GE(left, 70);
+    EXPECT_LE(right, 470);
+    for (int y = 0; y < 960; ++y)
+        if (inked[size_t(y)]) EXPECT_TRUE(y > 480 - 38 && y < 480 + 38) << "ink outside the box at row " << y;
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
 TEST(LateLibraries, MixerAndPngWriterAreFoundWhenFirstNeeded) {
     MixerLibrary mixer;
     std::string why;

@@ -147,6 +147,17 @@ SDL_Texture* SceneDrawer::textTexture(const std::string& text, int px, SDL_Color
     return it->second.texture;
 }
 
+const TextLayout& SceneDrawer::layout(const TextLabel& t) {
+    std::string key = std::to_string(t.fontSize) + "|" + std::to_string(t.size.x) + "x" + std::to_string(t.size.y) +
+                      "|" + std::to_string(t.rightToLeft) + "|" + t.text;
+    auto it = layouts_.find(key);
+    if (it == layouts_.end()) {
+        if (layouts_.size() > 2000) layouts_.clear();  // a changing text (a timer) leaves its old layouts behind
+        it = layouts_.emplace(std::move(key), layOutText(t, text_)).first;
+    }
+    return it->second;
+}
+
 void SceneDrawer::dropShaped() {
     for (auto& [k, s] : shaped_) SDL_FreeSurface(s);
     shaped_.clear();
@@ -231,22 +242,33 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
             }
             fill(pts, toSdl(feedback(s->color, o)));
         } else if (auto* t = dynamic_cast<TextLabel*>(it.c)) {
-            int px = int(std::lround(t->fontSize * (k >= 2 ? k / 100 : k) * m.k * std::abs(scale.y)));
-            if (px < 4) continue;
-            int w = 0, h = 0;
-            SDL_Texture* tex = textTexture(t->text, std::min(px, 400), toSdl(t->color), t->rightToLeft, w, h);
-            if (!tex) continue;
-            SDL_SetTextureAlphaMod(tex, toSdl(t->color).a);
-            float boxW = t->size.x * (k >= 2 ? k / 100 : k) * m.k * std::abs(scale.x);
-            // Too long for its box: shrink to fit, as a phone's best-fit text does.
-            float fit = (boxW > 0 && float(w) > boxW) ? boxW / float(w) : 1.0f;
-            float dw = float(w) * fit, dh = float(h) * fit;
+            // Window pixels per font-size unit: texts are sized in design pixels.
+            const float unitX = (k >= 2 ? k / 100 : k) * m.k * std::abs(scale.x);
+            const float unitY = (k >= 2 ? k / 100 : k) * m.k * std::abs(scale.y);
+            const TextLayout& lay = layout(*t);
+            int px = int(std::lround(lay.fontSize * unitY));
+            if (px < 4 || lay.lines.empty()) continue;
+            px = std::min(px, 400);
+            const float boxW = t->size.x * unitX;
+            const float pitch = kLinePitch * lay.fontSize * unitY;
             SDL_FPoint c = m.map(centre);
-            float x = c.x - dw / 2;
-            if (t->align == TextAlign::Left) x = c.x - boxW / 2;
-            if (t->align == TextAlign::Right) x = c.x + boxW / 2 - dw;
-            SDL_FRect dst{x, c.y - dh / 2, dw, dh};
-            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+            float y = c.y - pitch * float(lay.lines.size() - 1) / 2;
+            for (const std::string& line : lay.lines) {
+                int w = 0, h = 0;
+                SDL_Texture* tex = line.empty() ? nullptr : textTexture(line, px, toSdl(t->color), t->rightToLeft, w, h);
+                if (tex) {
+                    SDL_SetTextureAlphaMod(tex, toSdl(t->color).a);
+                    // The fonts' hinting at this size may still overrun the box by a little.
+                    float fit = (boxW > 0 && float(w) > boxW) ? boxW / float(w) : 1.0f;
+                    float dw = float(w) * fit, dh = float(h) * fit;
+                    float x = c.x - dw / 2;
+                    if (t->align == TextAlign::Left) x = c.x - boxW / 2;
+                    if (t->align == TextAlign::Right) x = c.x + boxW / 2 - dw;
+                    SDL_FRect dst{x, y - dh / 2, dw, dh};
+                    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+                }
+                y += pitch;
+            }
         } else if (auto* p = dynamic_cast<ParticleEffect*>(it.c)) {
             float age = float(now - p->startedAt) / std::max(0.05f, p->lifetime);
             if (age < 0 || age > 1) continue;

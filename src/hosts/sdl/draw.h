@@ -12,6 +12,8 @@
 
 #include "hosts/sdl/text.h"
 #include "platform/engine.h"
+#include "platform/media.h"
+#include "platform/text_layout.h"
 
 namespace zubo::sdl {
 
@@ -36,6 +38,7 @@ public:
     void line(SDL_Rect viewport, const std::string& text, float x, float y, float size, SDL_Color c);
 
 private:
+    const TextLayout& layout(const TextLabel& label);
     SDL_Texture* textTexture(const std::string& text, int px, SDL_Color c, bool rtl, int& w, int& h);
     void fill(const std::vector<SDL_FPoint>& pts, SDL_Color c);
     void fill(SDL_FRect r, SDL_Color c);
@@ -50,6 +53,7 @@ private:
         long lastUsed;
     };
     std::map<std::string, Cached> cache_;
+    std::map<std::string, TextLayout> layouts_;
     std::map<std::string, SDL_Surface*> shaped_;  // shaped before a renderer was attached
     long frame_ = 0;
 };

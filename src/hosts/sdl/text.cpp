@@ -9,6 +9,7 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace zubo::sdl {
@@ -142,19 +143,21 @@ std::string toUtf8(const std::vector<FriBidiChar>& s, size_t from, size_t to) {
 
 }  // namespace
 
-SDL_Surface* TextShaper::render(const std::string& utf8, int size, SDL_Color color, bool rightToLeft) {
-    if (!ready() || utf8.empty() || size < 1) return nullptr;
-    std::vector<FriBidiChar> text(utf8.size() + 1);
-    FriBidiStrIndex len = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, utf8.c_str(), FriBidiStrIndex(utf8.size()),
+std::vector<TextRun> TextShaper::visualRuns(const std::string& line, bool rightToLeft) const {
+    std::vector<FriBidiChar> text(line.size() + 1);
+    FriBidiStrIndex len = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, line.c_str(), FriBidiStrIndex(line.size()),
                                                      text.data());
     text.resize(size_t(len));
+    if (text.empty()) return {};
     std::vector<FriBidiCharType> types(text.size());
     std::vector<FriBidiBracketType> brackets(text.size());
     std::vector<FriBidiLevel> levels(text.size());
     fribidi_get_bidi_types(text.data(), len, types.data());
     fribidi_get_bracket_types(text.data(), len, types.data(), brackets.data());
-    FriBidiParType base = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_ON;
-    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data())) return nullptr;
+    // The paragraph's direction is the language's, not guessed from its first
+    // letter: a Persian sentence's final full stop stands at its left end.
+    FriBidiParType base = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data())) return {};
 
     // Runs of one level and one face, in logical order.
     struct Run {
@@ -165,11 +168,9 @@ SDL_Surface* TextShaper::render(const std::string& utf8, int size, SDL_Color col
     std::vector<Run> runs;
     for (size_t i = 0; i < text.size();) {
         size_t j = i + 1;
-        // Neutrals (spaces, dashes) join the run they sit in; letters pick the face.
+        // Spaces join the run they sit in; letters pick the face.
         bool persian = isArabicScript(text[i]);
-        while (j < text.size() && levels[j] == levels[i] &&
-               (isArabicScript(text[j]) == persian || text[j] == ' '))
-            ++j;
+        while (j < text.size() && levels[j] == levels[i] && (isArabicScript(text[j]) == persian || text[j] == ' ')) ++j;
         runs.push_back({i, j, levels[i], persian});
         i = j;
     }
@@ -190,14 +191,48 @@ SDL_Surface* TextShaper::render(const std::string& utf8, int size, SDL_Color col
             std::reverse(runs.begin() + long(i), runs.begin() + long(j));
             i = j;
         }
+    std::vector<TextRun> out;
+    for (auto& r : runs) out.push_back({toUtf8(text, r.from, r.to), r.persian, (r.level & 1) != 0});
+    return out;
+}
 
+float TextShaper::lineWidth(const std::string& line, float fontSize, bool rightToLeft) {
+    const int px = std::max(1, int(std::lround(fontSize)));
+    float width = 0;
+    if (!ready()) return width;
+    for (const TextRun& r : visualRuns(line, rightToLeft)) {
+        int w = 0, h = 0;
+        if (TTF_Font* f = font(r.persian, px, r.rightToLeft); f && TTF_SizeUTF8(f, r.text.c_str(), &w, &h) == 0)
+            width += float(w);
+    }
+    return width * fontSize / float(px);
+}
+
+std::vector<char32_t> TextShaper::missingGlyphs(const std::string& line) {
+    std::vector<char32_t> missing;
+    if (!ready()) return missing;
+    for (const TextRun& r : visualRuns(line, false)) {
+        TTF_Font* f = font(r.persian, 32, r.rightToLeft);
+        std::vector<FriBidiChar> chars(r.text.size() + 1);
+        FriBidiStrIndex n = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, r.text.c_str(),
+                                                       FriBidiStrIndex(r.text.size()), chars.data());
+        for (FriBidiStrIndex i = 0; i < n; ++i)
+            // Joiners shape the letters beside them and have no glyph of their own.
+            if (chars[size_t(i)] != 0x200C && chars[size_t(i)] != 0x200D &&
+                (!f || !TTF_GlyphIsProvided32(f, Uint32(chars[size_t(i)]))))
+                missing.push_back(char32_t(chars[size_t(i)]));
+    }
+    return missing;
+}
+
+SDL_Surface* TextShaper::render(const std::string& line, int size, SDL_Color color, bool rightToLeft) {
+    if (!ready() || line.empty() || size < 1) return nullptr;
     std::vector<SDL_Surface*> parts;
     int width = 0, height = 0;
-    for (auto& r : runs) {
-        TTF_Font* f = font(r.persian, size, (r.level & 1) != 0);
+    for (const TextRun& r : visualRuns(line, rightToLeft)) {
+        TTF_Font* f = font(r.persian, size, r.rightToLeft);
         if (!f) continue;
-        std::string s = toUtf8(text, r.from, r.to);
-        SDL_Surface* part = TTF_RenderUTF8_Blended(f, s.c_str(), color);
+        SDL_Surface* part = TTF_RenderUTF8_Blended(f, r.text.c_str(), color);
         if (!part) continue;
         parts.push_back(part);
         width += part->w;
@@ -205,7 +240,10 @@ SDL_Surface* TextShaper::render(const std::string& utf8, int size, SDL_Color col
     }
     if (parts.empty()) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
+    if (!out) {
+        for (SDL_Surface* p : parts) SDL_FreeSurface(p);
+        return nullptr;
+    }
     SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, color.r, color.g, color.b, 0));
     int x = 0;
     for (SDL_Surface* p : parts) {

@@ -10,24 +10,41 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
+
+#include "platform/text_layout.h"
 
 namespace zubo::sdl {
 
-class TextShaper {
+// A stretch of one line drawn in one face and one direction.
+struct TextRun {
+    std::string text;  // logical order; a right-to-left run is mirrored by the shaper
+    bool persian;      // the Persian face
+    bool rightToLeft;
+};
+
+class TextShaper : public TextMeasure {
 public:
     TextShaper();
     // The same, remembering the two font files found in `cacheFile` (one path
     // a line): a later start that finds both files there skips fontconfig.
     explicit TextShaper(const std::string& cacheFile);
-    ~TextShaper();
+    ~TextShaper() override;
     TextShaper(const TextShaper&) = delete;
     TextShaper& operator=(const TextShaper&) = delete;
 
     bool ready() const { return !latinPath_.empty(); }
     const std::string& problem() const { return problem_; }
 
-    // A surface of the text in one line (owned by the caller), or null.
-    SDL_Surface* render(const std::string& utf8, int pixelSize, SDL_Color color, bool rightToLeft);
+    // A surface of one line of text (owned by the caller), or null; the
+    // paragraph runs right to left when `rightToLeft`, else left to right.
+    SDL_Surface* render(const std::string& line, int pixelSize, SDL_Color color, bool rightToLeft);
+
+    // The runs of one line, left to right as drawn.
+    std::vector<TextRun> visualRuns(const std::string& line, bool rightToLeft) const;
+    float lineWidth(const std::string& line, float fontSize, bool rightToLeft) override;
+    // Characters of `line` that its face has no glyph for (drawn as boxes).
+    std::vector<char32_t> missingGlyphs(const std::string& line);
 
 private:
     TTF_Font* font(bool persian, int size, bool rtl);
