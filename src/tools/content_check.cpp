@@ -53,6 +53,17 @@ std::vector<std::string> checkContent(const content::ContentLibrary& lib, const 
                     swipeFromName(name, s);  // the reader accepts only the four names
                     stored.push_back(s);
                 }
+                // The game's rays end: a character that could see no wall would
+                // stay put while the rest of the group moves.
+                if (std::vector<Cell> open = openRuns(model); !open.empty()) {
+                    const Cell& c = open.front();
+                    out.push_back(e.file + ": /map/" + std::to_string(model.height - 1 - c.y) + ": column " +
+                                  std::to_string(c.x) + ": a character can reach this cell, and from it (and " +
+                                  std::to_string(open.size() - 1) + " more) a ray finds no wall within " +
+                                  std::to_string(model.rayReach) +
+                                  " tiles, as far as the characters' rays reach; close the run with a wall");
+                    continue;
+                }
                 if (!model.unsupported.empty() && level.solution.empty()) {
                     out.push_back(e.file + ": /solution: missing; the solver cannot prove this level (" +
                                   model.unsupported + "), so it needs a winning line of swipes");

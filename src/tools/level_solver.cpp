@@ -1,6 +1,7 @@
 #include "tools/level_solver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <queue>
 #include <set>
@@ -52,8 +53,10 @@ SolverLevel modelOf(const content::LevelDoc& L) {
             if (it == L.legend.end()) continue;
             for (auto& role : it->second.roles) {
                 if (role == "wall") m.wall[i] = 1;
-                else if (role == "player" || role == "guy") m.movers.push_back({x, y});
-                else if (role == "goal") m.goals.push_back({x, y});
+                else if (role == "player" || role == "guy") {
+                    m.movers.push_back({x, y});
+                    m.guy.push_back(role == "guy");
+                } else if (role == "goal") m.goals.push_back({x, y});
                 else if (role == "deadly") m.deadly[i] = 1;
                 else if (role == "hole" || role == "outside") {
                     m.hole[i] = 1;
@@ -66,11 +69,14 @@ SolverLevel modelOf(const content::LevelDoc& L) {
                     m.triggers.push_back({{x, y}, role == "button", {}});
                 } else if (role.rfind("ice ", 0) == 0) {
                     Swipe d;
-                    if (!m.grid) m.unsupported = "the solver does not model ice in ray levels yet";
-                    else if (!swipeFromName(role.substr(4), d)) m.unsupported = "unknown ice role \"" + role + "\"";
+                    if (!swipeFromName(role.substr(4), d)) m.unsupported = "unknown ice role \"" + role + "\"";
                     else m.ices.push_back({{x, y}, d});
-                } else if (role == "escalator" || role == "inverter" || role == "walker" || role == "gun")
+                } else if (role == "inverter" && !m.grid) {
+                    m.inverters.push_back({x, y});
+                } else if (role == "escalator" || role == "inverter" || role == "walker" || role == "gun") {
                     m.unsupported = "the solver does not model \"" + role + "\" yet";
+                    if (role == "gun") m.wall[i] = 1;  // it stands on the blocking layer
+                }
             }
         }
     for (const auto& link : L.links)
@@ -112,6 +118,16 @@ Cell step(Cell c, Swipe s) {
     return c;
 }
 
+Swipe opposite(Swipe s) {
+    switch (s) {
+        case Swipe::Right: return Swipe::Left;
+        case Swipe::Left: return Swipe::Right;
+        case Swipe::Up: return Swipe::Down;
+        case Swipe::Down: return Swipe::Up;
+    }
+    return s;
+}
+
 int aheadKey(Cell c, Swipe s) {
     switch (s) {
         case Swipe::Right: return -c.x;
@@ -122,77 +138,92 @@ int aheadKey(Cell c, Swipe s) {
     return 0;
 }
 
-}  // namespace
-
-namespace {
-
 bool closedDoorAt(const SolverLevel& L, const State& st, Cell c) {
     for (size_t i = 0; i < L.doors.size(); ++i)
         if (L.doors[i].cell == c && !(st.doorsOpen >> i & 1)) return true;
     return false;
 }
 
-// Ray: the clearance rule of the ray casts. Fills `paths` with the cells each
-// mover crosses; false when one leaves the field.
-bool rayMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, Swipe s,
-             std::vector<std::vector<Cell>>& paths) {
-    auto blocked = [&](Cell c) { return L.isWall(c.x, c.y) || closedDoorAt(L, st, c); };
+bool standingIceAt(const SolverLevel& L, const State& st, Cell c) {
+    for (size_t i = 0; i < L.ices.size(); ++i)
+        if (L.ices[i].cell == c && !(st.broken >> i & 1)) return true;
+    return false;
+}
+
+std::vector<size_t> frontMostFirst(const std::vector<Cell>& movers, Swipe s) {
     std::vector<size_t> order(movers.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return aheadKey(movers[a], s) < aheadKey(movers[b], s); });
+    return order;
+}
+
+// Ray: the clearance pass in the swiped way, then each mover's scan in the
+// way it moves (the other one once inverted). Fills `paths` with the cells
+// each mover crosses.
+void rayMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, Swipe swiped, Swipe way,
+             std::vector<std::vector<Cell>>& paths) {
+    auto blocked = [&](Cell c) { return L.isWall(c.x, c.y) || closedDoorAt(L, st, c) || standingIceAt(L, st, c); };
     const std::vector<Cell> before = movers;
     auto beforeAt = [&](Cell c) -> int {
         for (size_t i = 0; i < before.size(); ++i)
             if (before[i] == c) return int(i);
         return -1;
     };
-    // Pass 1: room in front, measured before anyone moves.
+    const std::vector<size_t> order = frontMostFirst(before, swiped);
+    // Pass 1: room in front, measured before anyone moves. A ray that meets
+    // nothing within its reach leaves no room either.
     std::vector<char> permit(movers.size(), 0);
     for (size_t i : order) {
-        Cell n = step(before[i], s);
-        permit[i] = !(blocked(n) || beforeAt(n) >= 0);
+        bool seen = false;
+        Cell n = before[i];
+        for (int k = 1; k <= L.rayReach && !seen; ++k) {
+            n = step(n, swiped);
+            seen = blocked(n) || beforeAt(n) >= 0;
+        }
+        Cell first = step(before[i], swiped);
+        permit[i] = seen && !(blocked(first) || beforeAt(first) >= 0);
     }
-    // Pass 2, front-most first. Positions are those before the swipe (the rays
-    // of pass 1); a character ahead that moves counts as making room.
-    const int limit = L.width + L.height + 2;
+    // Pass 2, front-most first. Positions are those before the swipe; a
+    // character counts as making room when it has started, or, not yet
+    // asked, when pass 1 gave it room.
+    std::vector<char> started(movers.size(), 0);
     for (size_t i : order) {
-        Cell c = before[i];
-        Cell first = step(c, s);
+        const Cell c = before[i];
+        Cell first = step(c, way);
         if (blocked(first) || beforeAt(first) >= 0) continue;  // the one-tile gate
         int passed = 0, dist = 0;
         bool stopped = false;
         Cell n = c;
-        for (int k = 1; k <= limit; ++k) {
-            n = step(n, s);
+        for (int k = 1; k <= L.rayReach && !stopped; ++k) {
+            n = step(n, way);
             if (blocked(n)) {
                 dist = k - 1 - passed;
                 stopped = true;
                 break;
             }
             int other = beforeAt(n);
-            if (other >= 0) {
-                if (!permit[size_t(other)]) {
-                    // Blocked by a standing character at hit index `passed`.
-                    dist = k - 1 - passed;
-                    stopped = true;
-                    break;
-                }
-                ++passed;
+            if (other < 0) continue;
+            if (!started[size_t(other)] && !permit[size_t(other)]) {
+                dist = k - 1 - passed;  // in front of a character that stands
+                stopped = true;
+                break;
             }
+            ++passed;
         }
-        if (!stopped) return false;  // out of the field
+        if (!stopped) continue;  // the ray meets nothing it can stop at: stay
         Cell at = c;
         for (int k = 1; k <= dist; ++k) {
-            at = step(at, s);
+            at = step(at, way);
             paths[i].push_back(at);
         }
         movers[i] = at;
+        started[i] = 1;
     }
-    return true;
 }
 
-// Grid: the grid manager's resolution over filled cells.
+// Grid: the grid manager's resolution over filled cells. A door shut on a
+// character at rest is filled only once the character has left.
 void gridMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, Swipe s,
               std::vector<std::vector<Cell>>& paths) {
     std::set<Cell> filled(movers.begin(), movers.end());
@@ -200,12 +231,8 @@ void gridMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, 
         if (!(st.doorsOpen >> i & 1)) filled.insert(L.doors[i].cell);
     for (size_t i = 0; i < L.ices.size(); ++i)
         if (!(st.broken >> i & 1)) filled.insert(L.ices[i].cell);
-    std::vector<size_t> order(movers.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return aheadKey(movers[a], s) < aheadKey(movers[b], s); });
     const std::vector<Cell> before = movers;
-    for (size_t i : order) {
+    for (size_t i : frontMostFirst(before, s)) {
         Cell c = before[i];
         if (std::find(before.begin(), before.end(), step(c, s)) != before.end()) continue;
         Cell d = c;
@@ -221,42 +248,100 @@ void gridMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, 
     }
 }
 
+// When a glide of `length` tiles reaches `at` tiles from its start, in a unit
+// common to every glide of one swipe. Grid glides keep one speed; a ray glide
+// eases in (1 - cos) over a time proportional to its length.
+double glideTime(bool grid, int length, double at) {
+    at = std::clamp(at, 0.0, double(length));
+    if (grid) return at;
+    return length * std::acos(1.0 - at / length);
+}
+
+bool within1(Cell a, Cell b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
 }  // namespace
 
-bool applySwipe(const SolverLevel& L, State& st, Swipe s) {
+Outcome applySwipe(const SolverLevel& L, State& st, Swipe s) {
+    const Swipe way = st.inverse && !L.grid ? opposite(s) : s;
     std::vector<Cell> movers = st.movers;
     std::vector<std::vector<Cell>> paths(movers.size());
-    if (L.grid)
-        gridMove(L, st, movers, s, paths);
-    else if (!rayMove(L, st, movers, s, paths))
-        return false;
+    if (L.grid) gridMove(L, st, movers, s, paths);
+    else rayMove(L, st, movers, s, way, paths);
+    for (auto& path : paths)
+        for (const Cell& c : path)
+            if (L.isDeadly(c.x, c.y)) return Outcome::Lost;
+
+    // Buttons and switches in the order the glides enter them (a cell is
+    // entered half a tile before its centre).
+    struct Entry {
+        double time;
+        size_t trigger;
+    };
+    std::vector<Entry> entries;
+    for (size_t i = 0; i < movers.size(); ++i) {
+        const int n = int(paths[i].size());
+        for (int j = 1; j <= n; ++j)
+            for (size_t t = 0; t < L.triggers.size(); ++t)
+                if (L.triggers[t].cell == paths[i][size_t(j - 1)] && (L.triggers[t].once || !L.guy[i]))
+                    entries.push_back({glideTime(L.grid, n, j - 0.5), t});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
     State next = st;
     next.movers = movers;
-    for (size_t i = 0; i < movers.size(); ++i) {
-        for (const Cell& c : paths[i]) {
-            if (L.isDeadly(c.x, c.y)) return false;
-            for (size_t t = 0; t < L.triggers.size(); ++t) {
-                const Trigger& tr = L.triggers[t];
-                if (!(tr.cell == c)) continue;
-                if (tr.once && (next.spent >> t & 1)) continue;
-                if (tr.once) next.spent |= uint64_t(1) << t;
-                for (int d : tr.doors) next.doorsOpen ^= uint64_t(1) << d;
-            }
+    std::vector<std::vector<double>> flips(L.doors.size());
+    for (const Entry& e : entries) {
+        const Trigger& tr = L.triggers[e.trigger];
+        if (tr.once && (next.spent >> e.trigger & 1)) continue;
+        if (tr.once) next.spent |= uint64_t(1) << e.trigger;
+        for (int d : tr.doors) {
+            next.doorsOpen ^= uint64_t(1) << d;
+            flips[size_t(d)].push_back(e.time);
         }
-        // Slid up to an ice block that breaks this way.
-        if (!paths[i].empty())
-            for (size_t k = 0; k < L.ices.size(); ++k)
-                if (L.ices[k].breaksMoving == s && L.ices[k].cell == step(movers[i], s))
-                    next.broken |= uint64_t(1) << k;
     }
-    // A door that ends closed must not be under or behind a character of this swipe.
+    // A door crossed must stay open from the glide's entering its cell to its
+    // leaving it; closing behind the glide is fine.
     for (size_t i = 0; i < movers.size(); ++i) {
-        if (closedDoorAt(L, next, movers[i])) return false;
-        for (const Cell& c : paths[i])
-            if (closedDoorAt(L, next, c)) return false;
+        const int n = int(paths[i].size());
+        for (int j = 1; j < n; ++j)
+            for (size_t d = 0; d < L.doors.size(); ++d) {
+                if (!(L.doors[d].cell == paths[i][size_t(j - 1)])) continue;
+                const double in = glideTime(L.grid, n, j - 0.5), out = glideTime(L.grid, n, j + 0.5);
+                int before = 0, during = 0;
+                for (double f : flips[d]) {
+                    if (f <= in) ++before;
+                    else if (f < out) ++during;
+                }
+                if (before % 2 == 1 || during > 0) return Outcome::Unsound;
+            }
+    }
+    // A ray door shut on a character at rest puts it inside a wall.
+    if (!L.grid)
+        for (const Cell& c : movers)
+            if (closedDoorAt(L, next, c)) return Outcome::Unsound;
+
+    // Ice and inverters answer players only.
+    for (size_t i = 0; i < movers.size(); ++i) {
+        if (paths[i].empty() || L.guy[i]) continue;
+        for (size_t k = 0; k < L.ices.size(); ++k) {
+            const Ice& ice = L.ices[k];
+            if (ice.breaksMoving != way) continue;
+            bool breaks = false;
+            if (L.grid) {
+                breaks = ice.cell == step(movers[i], way);  // slid up to it
+            } else if (!within1(st.movers[i], ice.cell)) {
+                for (const Cell& c : paths[i]) breaks = breaks || within1(c, ice.cell);
+            }
+            if (breaks) next.broken |= uint64_t(1) << k;
+        }
+        // An inverter turns the group around once a player has left it.
+        for (const Cell& inv : L.inverters) {
+            if (st.movers[i] == inv) next.inverse = true;
+            for (size_t j = 0; j + 1 < paths[i].size(); ++j)
+                if (paths[i][j] == inv) next.inverse = true;
+        }
     }
     st = std::move(next);
-    return true;
+    return Outcome::Moved;
 }
 
 bool isWon(const SolverLevel& L, const State& st) {
@@ -265,11 +350,16 @@ bool isWon(const SolverLevel& L, const State& st) {
     return !L.goals.empty();
 }
 
+State canonical(const SolverLevel& L, State s) {
+    if (std::find(L.guy.begin(), L.guy.end(), 1) == L.guy.end()) std::sort(s.movers.begin(), s.movers.end());
+    return s;
+}
+
 bool wins(const SolverLevel& L, const std::vector<Swipe>& swipes) {
     State st = startOf(L);
     for (Swipe s : swipes) {
         if (isWon(L, st)) return true;
-        if (!applySwipe(L, st, s)) return false;
+        if (applySwipe(L, st, s) != Outcome::Moved) return false;
     }
     return isWon(L, st);
 }
@@ -284,11 +374,10 @@ Solution solve(const SolverLevel& L, size_t maxStates) {
         out.why = "the level has no goal";
         return out;
     }
-    using Key = std::tuple<std::vector<Cell>, uint64_t, uint64_t, uint64_t>;
-    auto keyOf = [](const State& s) {
-        std::vector<Cell> m = s.movers;
-        std::sort(m.begin(), m.end());
-        return Key{m, s.doorsOpen, s.spent, s.broken};
+    using Key = std::tuple<std::vector<Cell>, uint64_t, uint64_t, uint64_t, bool>;
+    auto keyOf = [&L](const State& s) {
+        State c = canonical(L, s);
+        return Key{c.movers, c.doorsOpen, c.spent, c.broken, c.inverse};
     };
     std::map<Key, std::pair<Key, int>> from;  // state -> (previous, swipe)
     std::queue<State> todo;
@@ -311,7 +400,7 @@ Solution solve(const SolverLevel& L, size_t maxStates) {
         }
         for (int d = 0; d < 4; ++d) {
             State n = s;
-            if (!applySwipe(L, n, Swipe(d))) continue;
+            if (applySwipe(L, n, Swipe(d)) != Outcome::Moved) continue;
             Key key = keyOf(n);
             if (from.count(key)) continue;
             from[key] = {keyOf(s), d};
@@ -325,6 +414,38 @@ Solution solve(const SolverLevel& L, size_t maxStates) {
     }
     out.statesSeen = from.size();
     out.why = "no sequence of swipes wins it (" + std::to_string(out.statesSeen) + " positions tried)";
+    return out;
+}
+
+std::vector<Cell> openRuns(const SolverLevel& L) {
+    std::vector<Cell> out;
+    if (L.grid) return out;
+    std::vector<char> seen(size_t(L.width * L.height), 0);
+    std::vector<Cell> todo;
+    auto inside = [&](Cell c) { return c.x >= 0 && c.y >= 0 && c.x < L.width && c.y < L.height; };
+    auto visit = [&](Cell c) {
+        if (!inside(c) || L.isWall(c.x, c.y) || seen[size_t(c.y * L.width + c.x)]) return;
+        seen[size_t(c.y * L.width + c.x)] = 1;
+        todo.push_back(c);
+    };
+    for (const Cell& m : L.movers) visit(m);
+    while (!todo.empty()) {
+        Cell c = todo.back();
+        todo.pop_back();
+        bool open = false;
+        for (int d = 0; d < 4; ++d) {
+            Cell n = c;
+            bool wall = false;
+            for (int k = 1; k <= L.rayReach && !wall; ++k) {
+                n = step(n, Swipe(d));
+                wall = L.isWall(n.x, n.y);
+            }
+            open = open || !wall;
+            visit(step(c, Swipe(d)));
+        }
+        if (open) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

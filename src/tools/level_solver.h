@@ -5,21 +5,29 @@
 // measured before anyone moves; a mover stops in front of the nearest wall,
 // one tile further back for each moving character it passes, or in front of
 // a character that stands; a mover whose nearest thing is one tile away does
-// not move at all. A mover that meets no wall leaves the field.
+// not move at all, and neither does one whose ray (`rayReach` tiles) meets
+// no wall and no standing character. Once a player has left an inverter,
+// every later swipe moves the group the other way (ordered and cleared for
+// the way swiped). An ice block is a wall until a player moving its way
+// comes within a tile of it (its touch area reaches the eight cells around).
 //
 // Grid levels: the floor is every cell that is neither wall nor hole. Front-
 // most first, a player whose next cell holds a player (as placed before the
 // swipe) stays; any other slides over free floor up to the edge, a hole or a
-// filled cell (a player already resolved, a closed door, an ice block).
+// filled cell (a player already resolved, a closed door, an ice block). An
+// ice block breaks when a player slides up to it in its own direction.
 //
-// Both: a mover that crosses a deadly cell dies, and the solver never takes
-// such a swipe. Buttons (once) and switches (every time) flip their doors as
-// a mover crosses them; a closed door is a wall (a door that none of them
-// lists never is: nothing fills its cell). An ice block breaks when a
-// player slides up to it in its own direction. A swipe that would leave a
-// character on, or carry it through, a door that ends closed is not taken
-// either: the game makes such a door wait, and no level should lean on it.
-// The level is won when every goal holds a character at rest.
+// Both: every destination is fixed when the swipe starts. A mover that
+// crosses a deadly cell dies. Buttons (once, any character) and switches
+// (every time, players only) flip their doors as a mover enters them, in the
+// order of the glides (all start together: grid glides at one speed, ray
+// glides eased over their length), so a door may close behind a slider. A
+// door that none of them lists never blocks. A door that shuts while a
+// character glides across it, or in a ray level on a character at rest, is
+// a swipe the game plays oddly (the character passes through a shut door):
+// no level may lean on it, and the solver does not take it. On the grid a
+// door that shuts on a character at rest waits until it leaves, as the game
+// does. The level is won when every goal holds a character at rest.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +47,9 @@ struct Cell {
 enum class Swipe { Right = 0, Left = 1, Up = 2, Down = 3 };
 const char* swipeName(Swipe s);  // "right", "left", "up", "down"
 bool swipeFromName(const std::string& name, Swipe& out);
+
+// How far the characters' rays see (their RayLenght in prefabs/game.json).
+constexpr int kRayReach = 30;
 
 struct Door {
     Cell cell;
@@ -60,14 +71,17 @@ struct Ice {
 struct SolverLevel {
     bool grid = false;
     int width = 0, height = 0;
+    int rayReach = kRayReach;
     std::vector<char> wall;    // width * height
     std::vector<char> deadly;  // width * height
     std::vector<char> hole;    // width * height; the grid has no floor there
     std::vector<Cell> movers;
+    std::vector<char> guy;     // by mover: a "guys" character (buttons, not switches or inverters)
     std::vector<Cell> goals;
     std::vector<Door> doors;
     std::vector<Trigger> triggers;
     std::vector<Ice> ices;
+    std::vector<Cell> inverters;
     std::string unsupported;  // why the model cannot decide this level; empty: it can
     bool isWall(int x, int y) const;
     bool isDeadly(int x, int y) const;
@@ -80,18 +94,27 @@ struct State {
     uint64_t doorsOpen = 0;
     uint64_t spent = 0;
     uint64_t broken = 0;
+    bool inverse = false;
+    bool operator==(const State&) const = default;
 };
 
 // Roles from the legend: "wall", "player", "guy", "goal", "deadly", "hole",
-// "door" (closed), "open door", "button", "switch", "ice right|left|up|down";
-// other roles (coins, floor, decoration) do not take part in the move.
+// "door" (closed), "open door", "button", "switch", "ice right|left|up|down",
+// "inverter"; other roles (coins, floor, decoration) do not take part in the move.
 SolverLevel modelOf(const content::LevelDoc& level);
 State startOf(const SolverLevel& level);
 
-// One swipe. Returns false when the solver may not take it (a character
-// leaves the field, dies, or meets a door that closes on it).
-bool applySwipe(const SolverLevel& level, State& state, Swipe s);
+enum class Outcome {
+    Moved,    // the state is the one after the swipe
+    Lost,     // a character died; the state is left as it was
+    Unsound,  // a door shuts across a glide (see above); the state is left as it was
+};
+Outcome applySwipe(const SolverLevel& level, State& state, Swipe s);
 bool isWon(const SolverLevel& level, const State& state);
+
+// A state with the characters in order, where they are alike (the goals take
+// any character), so that positions that differ only by who is where meet.
+State canonical(const SolverLevel& level, State s);
 
 struct Solution {
     bool solved = false;
@@ -104,5 +127,10 @@ Solution solve(const SolverLevel& level, size_t maxStates = 500000);
 
 // Plays `swipes` in the model from the start; true when they win it.
 bool wins(const SolverLevel& level, const std::vector<Swipe>& swipes);
+
+// Ray levels: cells a character can reach (through anything but walls) from
+// which a ray in some direction meets no wall within `rayReach` tiles, the
+// map's edge counting as open. Empty for grid levels.
+std::vector<Cell> openRuns(const SolverLevel& level);
 
 }  // namespace zubo::tools

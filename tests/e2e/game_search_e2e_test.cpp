@@ -1,7 +1,10 @@
 // Levels with pieces the movement model does not know are searched in the
 // game itself: the search finds their fewest swipes, and the checker fails a
-// level whose par is not that, or that cannot be won at all.
+// level whose par is not that, or that cannot be won at all, or whose map
+// lets a character stand where its rays see no wall.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,9 +43,14 @@ TEST(GameSearch, TheCheckerFailsAWrongParAndAnUnwinnableMap) {
          "levels/chapter3/level01.json: /par: 2 is written but the fewest swipes are 1 (right)"},
         {"walled-in goal", [](nlohmann::json& d) { d["map"][3] = "#fff#G##"; },
          "levels/chapter3/level01.json: /map: no win found by playing it: no line of up to 8 swipes wins it"},
+        {"open edge", [](nlohmann::json& d) { d["map"][1] = "fBffvff#"; },
+         "levels/chapter3/level01.json: /map/1: column 0: a character can reach this cell, and from it (and 6 more) "
+         "a ray finds no wall within 30 tiles"},
     };
     for (const Case& c : cases) {
-        const fs::path root = fs::temp_directory_path() / ("zubo-search-" + std::string(c.what));
+        // One folder per run: several checkouts may run this test at once.
+        const fs::path root =
+            fs::temp_directory_path() / ("zubo-search-" + std::to_string(::getpid()) + "-" + std::string(c.what));
         fs::remove_all(root);
         fs::copy(std::string(ZUBO_SOURCE_DIR) + "/content", root, fs::copy_options::recursive);
         const fs::path file = root / "levels/chapter3/level01.json";

@@ -1,46 +1,10 @@
-// The solver's grid rules and its doors, buttons, switches and ice, on small
-// maps read through the real level reader, so the legend's roles are the
-// game's own prefabs.
+// The solver's grid rules and its doors, buttons, switches and ice.
 #include <gtest/gtest.h>
 
-#include "content/content_json.h"
-#include "content/prefab_library.h"
-#include "tools/level_solver.h"
+#include "solver_maps.h"
 
-using namespace zubo;
 using namespace zubo::tools;
-
-namespace {
-
-const content::PrefabLibrary& prefabs() {
-    static content::PrefabLibrary p = [] {
-        content::PrefabLibrary out;
-        for (const char* f : {"prefabs/game.json", "prefabs/grid.json"})
-            out.addFile(content::readJsonFile(std::string(ZUBO_SOURCE_DIR) + "/content", f), f);
-        return out;
-    }();
-    return p;
-}
-
-SolverLevel grid(std::vector<std::string> rows, content::Json links = content::Json::array()) {
-    content::Json doc = {{"model", "grid"},
-                         {"map", rows},
-                         {"legend",
-                          {{"#", "Wall"}, {"B", "GridBlue"}, {"P", "GridPink"}, {"G", "Goal"}, {"2", "Goal2"},
-                           {"x", "Spike"}, {"D", "GridDoor"}, {"d", "GridDoorOpen"}, {">", "IceRight"},
-                           {"a", {{"place", "GridButton"}, {"link", "ButtonToggle.Block"}}},
-                           {"s", {{"place", "GridSwitch"}, {"link", "SwitchToggle.Block"}}}}},
-                         {"links", links}};
-    return modelOf(content::readLevel(doc, "test.json", prefabs()));
-}
-
-std::vector<Cell> after(const SolverLevel& L, std::vector<Swipe> swipes) {
-    State s = startOf(L);
-    for (Swipe w : swipes) EXPECT_TRUE(applySwipe(L, s, w));
-    return s.movers;
-}
-
-}  // namespace
+using namespace zubo::tools::testing;
 
 TEST(GridSolver, PlayersSlideToTheEdgeAndStackFrontMostFirst) {
     // Floor x = 1..9 (the map's own x), players at 2 and 5.
@@ -62,7 +26,7 @@ TEST(GridSolver, HolesAndClosedDoorsStopASlideAndSpikesAreNeverCrossed) {
     EXPECT_EQ(after(unlinked, {Swipe::Right}), (std::vector<Cell>{{6, 1}})) << "nothing fills an unlisted door's cell";
     auto spiked = grid({"#######", "#B.x.G#", "#######"});
     State s = startOf(spiked);
-    EXPECT_FALSE(applySwipe(spiked, s, Swipe::Right));
+    EXPECT_EQ(applySwipe(spiked, s, Swipe::Right), Outcome::Lost);
     EXPECT_FALSE(solve(spiked).solved);
 }
 
@@ -75,27 +39,51 @@ TEST(GridSolver, AButtonOpensItsDoorOnceAndASwitchFlipsItEveryTime) {
     // Every entry flips the door: stepping back onto the switch shuts it again.
     auto sw = grid({"#########", "#G.D.B.s#", "#.......#", "#########"}, {{{"from", "s"}, {"to", {"D"}}}});
     State s = startOf(sw);
-    ASSERT_TRUE(applySwipe(sw, s, Swipe::Right));
+    ASSERT_EQ(applySwipe(sw, s, Swipe::Right), Outcome::Moved);
     EXPECT_EQ(s.doorsOpen, 1u);
-    ASSERT_TRUE(applySwipe(sw, s, Swipe::Down));
-    ASSERT_TRUE(applySwipe(sw, s, Swipe::Up));
+    ASSERT_EQ(applySwipe(sw, s, Swipe::Down), Outcome::Moved);
+    ASSERT_EQ(applySwipe(sw, s, Swipe::Up), Outcome::Moved);
     EXPECT_EQ(s.doorsOpen, 0u);
 }
 
-TEST(GridSolver, ADoorNeverClosesOnACharacter) {
-    // An open door the switch shuts while the character would stand on it.
-    auto L = grid({"#######", "#Bd.s.#", "#######"}, {{{"from", "s"}, {"to", {"d"}}}});
-    State s = startOf(L);
-    EXPECT_FALSE(applySwipe(L, s, Swipe::Right)) << "it crosses the door, then the switch shuts it behind";
+TEST(GridSolver, ADoorClosesBehindASliderAndWaitsForOneAtRest) {
+    const zubo::content::Json link = {{{"from", "s"}, {"to", {"d"}}}};
+    // Across the open door, then onto the switch: it shuts behind the slide,
+    // which was fixed when it started (chapter 2's levels 13 and 17 lean on it).
+    auto behind = grid({"########", "#Bd.s..#", "#G.....#", "########"}, link);
+    State s = startOf(behind);
+    ASSERT_EQ(applySwipe(behind, s, Swipe::Right), Outcome::Moved);
+    EXPECT_EQ(s.movers, (std::vector<Cell>{{6, 2}}));
+    EXPECT_EQ(s.doorsOpen, 0u);
+    EXPECT_EQ(after(behind, {Swipe::Right, Swipe::Down, Swipe::Left}), (std::vector<Cell>{{1, 1}}))
+        << "the shut door stands on the row above, not in the way back";
+    EXPECT_EQ(after(behind, {Swipe::Right, Swipe::Left}), (std::vector<Cell>{{3, 2}})) << "now the door stops it";
+
+    // Pink stops on the open door while Blue crosses the switch: the door
+    // waits for Pink to leave, then fills its cell.
+    auto onIt = grid({"#########", "#Bs.....#", "#...Pd#.#", "#.......#", "#########"}, link);
+    s = startOf(onIt);
+    ASSERT_EQ(applySwipe(onIt, s, Swipe::Right), Outcome::Moved);
+    EXPECT_EQ(s.movers, (std::vector<Cell>{{7, 3}, {5, 2}}));
+    EXPECT_EQ(s.doorsOpen, 0u);
+    ASSERT_EQ(applySwipe(onIt, s, Swipe::Down), Outcome::Moved);
+    ASSERT_EQ(applySwipe(onIt, s, Swipe::Up), Outcome::Moved);
+    EXPECT_EQ(s.movers, (std::vector<Cell>{{7, 3}, {5, 1}})) << "Pink's way back up is shut";
+
+    // The switch shuts the door ahead of the slide: the game lets the
+    // character through a shut door, so the solver does not take that swipe.
+    auto ahead = grid({"########", "#Bs.d..#", "########"}, link);
+    s = startOf(ahead);
+    EXPECT_EQ(applySwipe(ahead, s, Swipe::Right), Outcome::Unsound);
 }
 
 TEST(GridSolver, IceBreaksOnlyWhenSlidIntoItsWay) {
     auto L = grid({"########", "#B..>.G#", "#......#", "########"});
     State s = startOf(L);
-    ASSERT_TRUE(applySwipe(L, s, Swipe::Right));
+    ASSERT_EQ(applySwipe(L, s, Swipe::Right), Outcome::Moved);
     EXPECT_EQ(s.movers, (std::vector<Cell>{{3, 2}}));
     EXPECT_EQ(s.broken, 1u);
-    ASSERT_TRUE(applySwipe(L, s, Swipe::Right));
+    ASSERT_EQ(applySwipe(L, s, Swipe::Right), Outcome::Moved);
     EXPECT_EQ(s.movers, (std::vector<Cell>{{6, 2}}));
     auto wrongWay = grid({"########", "#G..>.B#", "########"});
     EXPECT_FALSE(solve(wrongWay).solved);
