@@ -225,7 +225,14 @@ int main(int argc, char** argv) {
         if (index < 0) return usageError("no scene \"" + a.scene + "\" in " + root + "/scenes.json");
         zubo::HeadlessOptions o;
         if (!dataDir.empty()) o.storePath = dataDir + "/zubo.db";
+        // Today's date, so that a run on a player's own folder writes no date from another moment.
+        o.start = zubo::SystemClock().now();
         zubo::HeadlessHost host(o);
+        const auto tell = [](zubo::SaveTrouble t) {
+            if (t != zubo::SaveTrouble::None) std::fprintf(stderr, "zubo: %s\n", zubo::saveTroubleText(t, false).c_str());
+        };
+        tell(host.store().trouble());
+        host.store().setTroubleListener(tell);
         // The desktop's own ad, consent and review services, as in the window.
         zubo::tools::DeviceSimulators device(dataDir.empty() ? "" : dataDir + "/consent.txt", host.log());
         device.provide(host.engine().services());
@@ -286,6 +293,12 @@ int main(int argc, char** argv) {
     if (!zubo::sdl::displayAvailable(noDisplay)) return headlessDemo(lib, noDisplay);
 #else
     if (!inWindow) return headlessDemo(lib, noDisplay);
+#endif
+#ifndef ZUBO_HAS_WEB
+    if (zubo::SavedData::inUseByAnotherGame(dataDir + "/zubo.db")) {
+        std::fprintf(stderr, "zubo: another Zubo is already open on the data folder %s\n", dataDir.c_str());
+        return 1;
+    }
 #endif
     zubo::sdl::SdlOptions o;
     o.dataDir = dataDir;

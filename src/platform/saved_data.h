@@ -4,10 +4,15 @@
 // SQLite transaction per frame: the engine calls endFrame() after each frame,
 // and pause and quit call commit() at once. A killed process loses at most the
 // writes of its last frame and never corrupts the store (WAL journal,
-// synchronous=FULL). A store that cannot be opened or read is moved aside to
+// synchronous=FULL). A file SQLite cannot read as a database is moved aside to
 // "<path>.damaged-<n>", reported on the log with both paths, and play goes on
-// from an empty store. A commit that fails (a full disk) is reported on the log
-// and its writes stay queued for the next try.
+// from an empty store.
+//
+// A store that can be read but not written (a read-only folder, a full disk, a
+// lock held by another program, another game on the same folder, a newer
+// version's store) keeps what it holds in play, queues every write, reports a
+// `SaveTrouble` and tries again later; once it can write, the queued writes go
+// to disk. Tables, columns and indexes it does not know are left alone.
 //
 // A key holds one value of one kind: a write of another kind replaces it, and
 // a read with a kind other than the one stored returns the fallback.
@@ -22,14 +27,36 @@ namespace zubo {
 
 class Log;
 
+// Why progress is not being saved right now.
+enum class SaveTrouble {
+    None,
+    DiskFull,
+    ReadOnly,      // a read-only folder, mount or file, or one we may not write
+    Busy,          // another program holds the store's lock
+    OtherGame,     // another game plays with the same data folder
+    NewerVersion,  // a store of a newer version: only read, never changed
+    DiskError,
+};
+
+// The one plain line a player is shown, in English or Persian; empty for None.
+std::string saveTroubleText(SaveTrouble trouble, bool persian);
+
 class SavedData {
 public:
+    // The version this game writes as the store's user_version; a store of a
+    // higher one is only read.
+    static constexpr int kVersion = 1;
+
     // Opens (or creates) the store at `path`; an empty path keeps everything in
     // memory only (tests, tools).
     SavedData(const std::string& path, Log& log);
     ~SavedData();
     SavedData(const SavedData&) = delete;
     SavedData& operator=(const SavedData&) = delete;
+
+    // Whether another game holds the store at `path` now (the desktop refuses
+    // to start a second window on one data folder).
+    static bool inUseByAnotherGame(const std::string& path);
 
     int32_t getInt(const std::string& key, int32_t fallback = 0) const;
     float getFloat(const std::string& key, float fallback = 0.0f) const;
@@ -41,10 +68,15 @@ public:
 
     void deleteAll();
 
-    // Makes every write so far durable now.
+    // Makes every write so far durable now (or tries to, see trouble()).
     void commit();
-    // End of a frame: commits if anything was written during it.
+    // End of a frame: commits if anything was written during it; while the
+    // store cannot be written, tries to open it for writing again now and then.
     void endFrame();
+
+    SaveTrouble trouble() const;
+    // Called whenever trouble() changes (the hosts tell the player).
+    void setTroubleListener(std::function<void(SaveTrouble)> listener);
 
     // Called after each durable commit (the browser build syncs its file system
     // here); never for a store kept in memory only.

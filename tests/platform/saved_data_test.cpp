@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -118,91 +119,315 @@ TEST_F(SavedDataFile, DeleteAllRemovesEveryKeyAlsoAfterReopen) {
     EXPECT_EQ(store.dumpJson(), "{\n  \"life\": 4\n}");
 }
 
-TEST_F(SavedDataFile, FailedCommitIsReportedAndRetried) {
-    SavedData store(path_, log_);
-    int commits = 0;
-    store.setCommitListener([&] { ++commits; });
-    store.setInt("chancesFW", 2);
-    store.endFrame();
-    EXPECT_EQ(commits, 1);
-    store.endFrame();  // nothing written: no commit
-    EXPECT_EQ(commits, 1);
+TEST_F(SavedDataFile, FailedCommitIsReportedWithItsReasonAndRetried) {
+    {
+        SavedData store(path_, log_);
+        int commits = 0;
+        std::vector<SaveTrouble> told;
+        store.setCommitListener([&] { ++commits; });
+        store.setTroubleListener([&](SaveTrouble t) { told.push_back(t); });
+        store.setInt("chancesFW", 2);
+        store.endFrame();
+        EXPECT_EQ(commits, 1);
+        store.endFrame();  // nothing written: no commit
+        EXPECT_EQ(commits, 1);
 
-    // Another connection holding the write lock makes our commit fail.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
-    sqlite3_stmt* mode = nullptr;
-    sqlite3_prepare_v2(other, "PRAGMA journal_mode", -1, &mode, nullptr);
-    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)),
-                 "wal");  // a kill cannot tear it
-    sqlite3_finalize(mode);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    store.setInt("chancesFW", 0);
-    store.endFrame();
-    store.endFrame();
-    EXPECT_EQ(commits, 1);
-    EXPECT_EQ(store.getInt("chancesFW"), 0);
-    ASSERT_EQ(log_.lines().size(), 1u);  // reported once, not every frame
-    EXPECT_EQ(log_.lines()[0].level, LogLevel::Error);
-    EXPECT_NE(log_.lines()[0].text.find(path_), std::string::npos);
+        // Another program holding the write lock makes our commit fail.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+        sqlite3_stmt* mode = nullptr;
+        sqlite3_prepare_v2(other, "PRAGMA journal_mode", -1, &mode, nullptr);
+        ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");  // a kill cannot tear it
+        sqlite3_finalize(mode);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        store.setInt("chancesFW", 0);
+        store.endFrame();
+        store.endFrame();
+        store.commit();
+        EXPECT_EQ(commits, 1);
+        EXPECT_EQ(store.getInt("chancesFW"), 0);
+        EXPECT_EQ(store.trouble(), SaveTrouble::Busy);
+        ASSERT_EQ(log_.lines().size(), 1u);  // reported once, not every try
+        EXPECT_EQ(log_.lines()[0].level, LogLevel::Error);
+        EXPECT_NE(log_.lines()[0].text.find(path_), std::string::npos);
+        EXPECT_NE(log_.lines()[0].text.find("database is locked"), std::string::npos) << log_.lines()[0].text;
 
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    store.endFrame();
-    EXPECT_EQ(commits, 2);
-
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        store.commit();
+        EXPECT_EQ(commits, 2);
+        EXPECT_EQ(store.trouble(), SaveTrouble::None);
+        EXPECT_EQ(told, (std::vector<SaveTrouble>{SaveTrouble::Busy, SaveTrouble::None}));
+    }
     SavedData reopened(path_, log_);
     EXPECT_EQ(reopened.getInt("chancesFW", 1), 0);
 }
 
 std::string garbage() { return "this is no database, just bytes \x01\x02\xff"; }
 
-std::string foreignDatabase(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE data(x); INSERT INTO data VALUES(1)", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return readBytes(path);
+TEST_F(SavedDataFile, UnreadableStoreIsMovedAsideAndPlayStartsEmpty) {
+    fs::create_directories(dir_ / "data");
+    writeBytes(path_, garbage());
+    writeBytes(path_ + ".damaged-1", "an earlier one");  // never overwritten
+    const std::string aside = path_ + ".damaged-2";
+    {
+        SavedData store(path_, log_);
+        ASSERT_EQ(log_.lines().size(), 1u);
+        const LogLine& line = log_.lines()[0];
+        EXPECT_EQ(line.level, LogLevel::Error);
+        EXPECT_NE(line.text.find(path_ + " "), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find(aside), std::string::npos) << line.text;
+        EXPECT_EQ(store.getInt("totalCoins", -1), -1);
+        EXPECT_EQ(store.trouble(), SaveTrouble::None);
+        store.setInt("totalCoins", 9);
+    }
+    EXPECT_EQ(readBytes(aside), garbage());
+    EXPECT_EQ(readBytes(path_ + ".damaged-1"), "an earlier one");
+
+    log_.clear();
+    SavedData store(path_, log_);
+    EXPECT_EQ(store.getInt("totalCoins"), 9);
+    EXPECT_TRUE(log_.lines().empty());
 }
 
-TEST_F(SavedDataFile, DamagedStoreIsMovedAsideAndPlayStartsEmpty) {
+// A store of ours with progress in it, then changed by `sql` in another connection.
+void writeStore(const std::string& path, const char* sql) {
+    {
+        Log log;
+        SavedData store(path, log);
+        store.setInt("totalCoins", 120);
+        store.setInt("2isLocked", 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(SavedDataFile, StoresOfOtherVersionsAreReadAndLeftAlone) {
     struct Case {
         const char* name;
-        bool garbage;
+        const char* sql;
+        bool writable;
     };
-    for (const Case& c : {Case{"garbage bytes", true}, Case{"wrong tables", false}}) {
+    const Case cases[] = {
+        {"an extra table", "CREATE TABLE friends(name TEXT); INSERT INTO friends VALUES('Pink')", true},
+        {"an extra column", "ALTER TABLE data ADD COLUMN saved_at TEXT", true},
+        {"an index", "CREATE INDEX data_kind ON data(kind)", true},
+        {"a newer version", "PRAGMA user_version=7", false},
+        {"a table of another layout", "DROP TABLE data; CREATE TABLE data(x); INSERT INTO data VALUES(1)", false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_ / "data");
         fs::create_directories(dir_ / "data");
+        writeStore(path_, c.sql);
+        const std::string before = readBytes(path_);
         log_.clear();
-        std::string original;
-        if (c.garbage) {
-            original = garbage();
-            writeBytes(path_, original);
-        } else {
-            original = foreignDatabase(path_);
-        }
-        writeBytes(path_ + ".damaged-1", "an earlier one");  // never overwritten
-        const std::string aside = path_ + ".damaged-2";
         {
             SavedData store(path_, log_);
-            ASSERT_EQ(log_.lines().size(), 1u);
-            const LogLine& line = log_.lines()[0];
-            EXPECT_EQ(line.level, LogLevel::Error);
-            EXPECT_NE(line.text.find(path_ + " "), std::string::npos) << line.text;
-            EXPECT_NE(line.text.find(aside), std::string::npos) << line.text;
-            EXPECT_EQ(store.getInt("totalCoins", -1), -1);
-            store.setInt("totalCoins", 9);
+            if (c.writable || std::string(c.name) == "a newer version") {
+                EXPECT_EQ(store.getInt("totalCoins"), 120);
+            }
+            EXPECT_EQ(store.trouble(), c.writable ? SaveTrouble::None : SaveTrouble::NewerVersion);
+            EXPECT_EQ(log_.lines().empty(), c.writable);
+            store.setInt("totalCoins", 130);
+            store.commit();
+            store.endFrame();
         }
-        EXPECT_EQ(readBytes(aside), original);
-        EXPECT_EQ(readBytes(path_ + ".damaged-1"), "an earlier one");
-
-        log_.clear();
-        SavedData store(path_, log_);
-        EXPECT_EQ(store.getInt("totalCoins"), 9);
-        EXPECT_TRUE(log_.lines().empty());
+        EXPECT_FALSE(fs::exists(path_ + ".damaged-1"));
+        if (!c.writable) {
+            EXPECT_EQ(readBytes(path_), before);  // never changed, never moved
+            continue;
+        }
+        SavedData reopened(path_, log_);
+        EXPECT_EQ(reopened.getInt("totalCoins"), 130);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name IN ('friends', 'data_kind')", -1,
+                           &stmt, nullptr);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(stmt, 0), std::string(c.name) == "an extra column" ? 0 : 1);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
     }
+}
+
+TEST_F(SavedDataFile, ASecondGameOnTheFolderReadsWithoutWriting) {
+    SavedData first(path_, log_);
+    first.setInt("totalCoins", 6);
+    first.commit();
+    EXPECT_FALSE(SavedData::inUseByAnotherGame(path_ + "-nothing-here"));
+    EXPECT_TRUE(SavedData::inUseByAnotherGame(path_));
+    {
+        Log log;
+        SavedData second(path_, log);
+        EXPECT_EQ(second.trouble(), SaveTrouble::OtherGame);
+        EXPECT_EQ(second.getInt("totalCoins"), 6);  // the player sees the progress
+        second.setInt("totalCoins", 3);
+        second.commit();
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find("another game"), std::string::npos);
+    }
+    first.setInt("totalCoins", first.getInt("totalCoins") + 1);
+    first.commit();
+    EXPECT_EQ(first.trouble(), SaveTrouble::None);
+    Log log;
+    SavedData reader(path_, log);
+    EXPECT_EQ(reader.getInt("totalCoins"), 7);  // the second game's 3 never reached the disk
+}
+
+TEST_F(SavedDataFile, AStoreLockedByAnotherProgramIsReadAndSavedOnceFree) {
+    writeStore(path_, "SELECT 1");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE data SET value = value",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        SavedData store(path_, log_);
+        EXPECT_EQ(store.trouble(), SaveTrouble::Busy);
+        EXPECT_EQ(store.getInt("totalCoins"), 120);
+        store.setInt("totalCoins", 121);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        store.commit();
+        EXPECT_EQ(store.trouble(), SaveTrouble::None);
+    }
+    SavedData reopened(path_, log_);
+    EXPECT_EQ(reopened.getInt("totalCoins"), 121);
+    EXPECT_EQ(reopened.getInt("2isLocked"), 1);
+}
+
+// A small file system of its own, so a test can fill it or make it read-only.
+class SavedDataOnOwnDisk : public SavedDataFile {
+protected:
+    void SetUp() override {
+        SavedDataFile::SetUp();
+        mount_ = dir_ / "disk";
+        fs::create_directories(mount_);
+        const std::string command = "mount -t tmpfs -o size=512k tmpfs " + mount_.string() + " 2>/dev/null";
+        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+        mounted_ = true;
+        path_ = (mount_ / "saved.db").string();
+    }
+    void TearDown() override {
+        if (mounted_) std::system(("umount " + mount_.string()).c_str());
+        SavedDataFile::TearDown();
+    }
+    void remount(const char* mode) {
+        ASSERT_EQ(std::system(("mount -o remount," + std::string(mode) + " " + mount_.string()).c_str()), 0);
+    }
+
+    fs::path mount_;
+    bool mounted_ = false;
+};
+
+TEST_F(SavedDataOnOwnDisk, AReadOnlyDiskShowsTheProgressAndSavesOnceWritable) {
+    writeStore(path_, "SELECT 1");
+    remount("ro");
+    {
+        SavedData store(path_, log_);
+        EXPECT_EQ(store.trouble(), SaveTrouble::ReadOnly);
+        EXPECT_EQ(store.getInt("totalCoins"), 120);
+        EXPECT_EQ(store.getInt("2isLocked"), 1);
+        store.setInt("3isLocked", 1);
+        store.commit();
+        EXPECT_EQ(store.getInt("3isLocked"), 1);
+        remount("rw");
+        store.commit();  // opened for writing again, this session's writes on top
+        EXPECT_EQ(store.trouble(), SaveTrouble::None);
+    }
+    SavedData reopened(path_, log_);
+    EXPECT_EQ(reopened.getInt("totalCoins"), 120);
+    EXPECT_EQ(reopened.getInt("3isLocked"), 1);
+}
+
+TEST_F(SavedDataOnOwnDisk, AFullDiskIsReportedAndTheWritesWaitForSpace) {
+    {
+        SavedData store(path_, log_);
+        store.setInt("totalCoins", 5);
+        store.commit();
+        const fs::path filler = mount_ / "filler";
+        std::system(("dd if=/dev/zero of=" + filler.string() + " bs=4k 2>/dev/null").c_str());  // fills the disk
+        store.setString("dateQuit", std::string(64 * 1024, 'x'));
+        store.commit();
+        EXPECT_EQ(store.trouble(), SaveTrouble::DiskFull);
+        ASSERT_FALSE(log_.lines().empty());
+        EXPECT_NE(log_.lines()[0].text.find("full"), std::string::npos) << log_.lines()[0].text;
+        EXPECT_EQ(saveTroubleText(store.trouble(), false), "Progress can't be saved right now: the disk is full");
+
+        fs::remove(filler);
+        store.commit();
+        EXPECT_EQ(store.trouble(), SaveTrouble::None);
+    }
+    SavedData reopened(path_, log_);
+    EXPECT_EQ(reopened.getInt("totalCoins"), 5);
+    EXPECT_EQ(reopened.getString("dateQuit").size(), 64u * 1024);
+}
+
+TEST(SaveTroubleText, EveryTroubleHasALineInBothLanguages) {
+    EXPECT_EQ(saveTroubleText(SaveTrouble::None, false), "");
+    for (SaveTrouble t : {SaveTrouble::DiskFull, SaveTrouble::ReadOnly, SaveTrouble::Busy, SaveTrouble::OtherGame,
+                          SaveTrouble::NewerVersion, SaveTrouble::DiskError}) {
+        EXPECT_EQ(saveTroubleText(t, false).rfind("Progress can't be saved", 0), 0u);
+        EXPECT_FALSE(saveTroubleText(t, true).empty());
+        EXPECT_NE(saveTroubleText(t, true), saveTroubleText(t, false));
+    }
+}
+
+// A run that writes every frame, killed at random moments: after each kill the
+// store is intact and its progress never goes back.
+TEST_F(SavedDataFile, ProgressSurvivesKillsAtRandomMoments) {
+    uint64_t seed = 0x2026;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return unsigned(seed >> 33);
+    };
+    int last = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Log log;
+            SavedData store(path_, log);
+            for (int frame = store.getInt("progress");; ++frame) {
+                store.setInt("progress", frame + 1);
+                store.setInt("totalCoins", 2 * (frame + 1));
+                store.setString("dateQuit", "frame " + std::to_string(frame + 1));
+                store.endFrame();
+            }
+        }
+        usleep(1000 + next() % 20000);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+        sqlite3_finalize(check);
+        sqlite3_close(db);
+
+        Log log;
+        SavedData store(path_, log);
+        const int progress = store.getInt("progress");
+        EXPECT_GE(progress, last);
+        if (progress > 0) {  // the values of one frame always travel together
+            EXPECT_EQ(store.getInt("totalCoins"), 2 * progress);
+            EXPECT_EQ(store.getString("dateQuit"), "frame " + std::to_string(progress));
+        }
+        EXPECT_TRUE(log.lines().empty());
+        last = progress;
+    }
+    EXPECT_GT(last, 0);
 }
 
 TEST(SavedDataMemory, DumpJsonEscapesTextsAndSortsKeys) {

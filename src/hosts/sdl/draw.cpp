@@ -334,10 +334,11 @@ void SceneDrawer::box(SDL_Rect vp, float x, float y, float w, float h, SDL_Color
     fill(pts, c);
 }
 
-void SceneDrawer::line(SDL_Rect vp, const std::string& text, float x, float y, float size, SDL_Color c) {
+void SceneDrawer::line(SDL_Rect vp, const std::string& text, float x, float y, float size, SDL_Color c,
+                       bool rightToLeft) {
     Mapper m{vp, {1080, 1920}, float(vp.w) / 1080.0f};
     int w = 0, h = 0;
-    SDL_Texture* tex = textTexture(text, std::max(4, int(size * m.k)), c, false, w, h);
+    SDL_Texture* tex = textTexture(text, std::max(4, int(size * m.k)), c, rightToLeft, w, h);
     if (!tex) return;
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_FPoint p = m.map({x, y});

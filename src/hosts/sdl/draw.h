@@ -35,7 +35,8 @@ public:
     // Drawing over the scene in design pixels (y up), for the device's own
     // forms: a rounded box centred at (x, y), and a line of text centred there.
     void box(SDL_Rect viewport, float x, float y, float w, float h, SDL_Color c, float radius = 0.2f);
-    void line(SDL_Rect viewport, const std::string& text, float x, float y, float size, SDL_Color c);
+    void line(SDL_Rect viewport, const std::string& text, float x, float y, float size, SDL_Color c,
+              bool rightToLeft = false);
 
 private:
     const TextLayout& layout(const TextLabel& label);

@@ -341,6 +341,11 @@ struct WindowRun::State {
     // first scene and its first frame, and the texts that frame shows.
     void prepareGame() {
         store.emplace(options.dataDir + "/zubo.db", log);
+        const auto tell = [](SaveTrouble t) {
+            if (t != SaveTrouble::None) std::fprintf(stderr, "zubo: %s\n", saveTroubleText(t, false).c_str());
+        };
+        tell(store->trouble());
+        store->setTroubleListener(tell);
         services.emplace(*store, clock, random, log);
         services->provide<Notifications>(notifications);
         services->provide<Vibration>(vibration);
@@ -365,6 +370,17 @@ struct WindowRun::State {
         viewport = letterbox(options.windowWidth, options.windowHeight);
         drawer->draw(engine, viewport);
         device.draw(*drawer, viewport);
+        drawSaveTrouble();
+    }
+
+    // While progress cannot be saved, one line over everything says why.
+    void drawSaveTrouble() {
+        const SaveTrouble trouble = store->trouble();
+        if (trouble == SaveTrouble::None) return;
+        const bool persian = store->getString("language") == "persian";  // the game's language setting
+        drawer->box(viewport, 540, 1872, 1048, 72, SDL_Color{48, 24, 24, 230}, 0.3f);
+        drawer->line(viewport, saveTroubleText(trouble, persian), 540, 1872, 30, SDL_Color{255, 255, 255, 255},
+                     persian);
     }
 
     // One step of the game: the device's own screens, then an engine frame.
@@ -539,6 +555,7 @@ struct WindowRun::State {
         SDL_RenderClear(renderer);
         drawer->draw(engine, viewport);
         device.draw(*drawer, viewport);
+        drawSaveTrouble();
         SDL_RenderPresent(renderer);
         if (!devicesStarted) {
             devicesStarted = true;

@@ -1,0 +1,83 @@
+// The executable on a player's own data folder: a second game on the folder
+// and the dates a headless run writes there.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/saved_data.h"
+
+namespace fs = std::filesystem;
+
+namespace zubo {
+namespace {
+
+struct GameRun {
+    int status = -1;
+    std::string errors;
+};
+
+// Runs the built game with `args`, collecting what it says on standard error.
+GameRun runGame(const std::string& args) {
+    const std::string command = std::string(ZUBO_BINARY_DIR) + "/zubo " + args + " 2>&1 >/dev/null";
+    GameRun run;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, out)) run.errors += buffer;
+    const int status = pclose(out);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class DataFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zubo-folder-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string store() const { return (dir_ / "zubo.db").string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(DataFolder, AHeadlessRunBesideAGameShowsItsProgressAndWritesNothing) {
+    Log log;
+    SavedData game(store(), log);
+    game.setInt("totalCoins", 40);
+    game.setString("dateQuit", "12/01/2026 10:00:00");
+    game.commit();
+
+    const GameRun run = runGame("--headless --scene 0 --frames 3 --data-dir " + dir_.string());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.errors.find("Progress can't be saved: Zubo is already open on this data folder"), std::string::npos)
+        << run.errors;
+    Log readLog;
+    SavedData after(store(), readLog);  // read beside the game that still holds the folder
+    EXPECT_EQ(after.getString("dateQuit"), "12/01/2026 10:00:00");
+    EXPECT_EQ(after.getInt("totalCoins"), 40);
+}
+
+TEST_F(DataFolder, AHeadlessRunWritesTodaysDate) {
+    const DateTime before = SystemClock().now().plusSeconds(-1);  // the text keeps whole seconds
+    const GameRun run = runGame("--headless --scene 0 --frames 3 --data-dir " + dir_.string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const DateTime after = SystemClock().now();
+    Log log;
+    SavedData saved(store(), log);
+    const std::string text = saved.getString("dateQuit");
+    const auto quit = parseCultureText(text);
+    ASSERT_TRUE(quit.has_value()) << text;
+    // The date of the run, never a fixed date of the headless host's own.
+    EXPECT_TRUE(*quit >= before && *quit <= after) << text;
+}
+
+}  // namespace
+}  // namespace zubo
