@@ -518,7 +518,7 @@ struct SavedData::Impl {
     }
 
     // Opens the store for writing again after it could not be; what the file
-    // holds now, with this session's writes on top, is then what plays on.
+    // holds now, with this run's writes on top, is then what plays on.
     void reopen() {
         if (trouble == SaveTrouble::NewerVersion) return;  // never written by this version
         if (!lock.take(path)) {

@@ -338,7 +338,7 @@ TEST_F(SavedDataOnOwnDisk, AReadOnlyDiskShowsTheProgressAndSavesOnceWritable) {
         store.commit();
         EXPECT_EQ(store.getInt("3isLocked"), 1);
         remount("rw");
-        store.commit();  // opened for writing again, this session's writes on top
+        store.commit();  // opened for writing again, this run's writes on top
         EXPECT_EQ(store.trouble(), SaveTrouble::None);
     }
     SavedData reopened(path_, log_);
