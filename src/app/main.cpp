@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "tools/content_check.h"
 #include "tools/device_simulators.h"
+#include "tools/level_report.h"
 #include "tools/level_solver.h"
 
 #ifdef ZUBO_HAS_SDL
@@ -45,14 +46,16 @@ const char* kUsage =
     "                                             run without a window, feed the script, dump the state as JSON\n"
     "       zubo --screenshot FILE --scene NAME|INDEX [--frames N] [--data-dir DIR] [--script FILE]\n"
     "                                             render the scene (after the script) to a PNG without a display\n"
-    "       zubo --check                          validate every scene and prove every level solvable\n"
+    "       zubo --check                          validate every scene, prove every level solvable, then the report\n"
+    "       zubo --report [--json]                one line per level: par, positions, dead ends, greedy and random\n"
+    "                                             players, the nearest other map (content/README.md); --json for tools\n"
     "       zubo --help                           this text\n"
     "  --content DIR   the content folder (default: the one beside the executable or in the source tree)\n"
     "script steps, one per line: frames N | wait S | realwait S | swipe right|left|up|down | key NAME |\n"
     "  tap X Y | press OBJECT | clock +S | # comment\n";
 
 struct Args {
-    bool headless = false, check = false, help = false;
+    bool headless = false, check = false, report = false, json = false, help = false;
     std::string scene, script, dump, screenshot, dataDir, content;
     int frames = -1;
 };
@@ -70,6 +73,8 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
         std::string f = argv[i];
         if (f == "--headless") a.headless = true;
         else if (f == "--check") a.check = true;
+        else if (f == "--report") a.report = true;
+        else if (f == "--json") a.json = true;
         else if (f == "--help" || f == "-h") a.help = true;
         else if (f == "--frames") {
             if (i + 1 >= argc) return err = "--frames needs a number", false;
@@ -84,6 +89,8 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
             return err = "unknown flag " + f, false;
         }
     }
+    if (a.json && !a.report) return err = "--json goes with --report", false;
+    if (a.check && a.report) return err = "--check already ends with the report; give one of them", false;
     if (a.headless && a.scene.empty()) return err = "--headless needs --scene NAME|INDEX", false;
     if (!a.screenshot.empty() && a.scene.empty()) return err = "--screenshot needs --scene NAME|INDEX", false;
     if (!a.headless && !a.dump.empty()) return err = "--dump goes with --headless", false;
@@ -189,7 +196,7 @@ int main(int argc, char** argv) {
     // A window reads the content while it opens (in its start, below).
     std::string noDisplay;
     const bool inWindow =
-        !a.check && !a.headless && a.screenshot.empty() && zubo::sdl::displayAvailable(noDisplay);
+        !a.check && !a.report && !a.headless && a.screenshot.empty() && zubo::sdl::displayAvailable(noDisplay);
 #else
     const bool inWindow = false;
 #endif
@@ -206,7 +213,20 @@ int main(int argc, char** argv) {
         auto problems = zubo::tools::checkContent(lib);
         for (auto& p : problems) std::printf("%s\n", p.c_str());
         if (problems.empty()) std::printf("zubo --check: %zu scenes, no problems\n", lib.scenes().size());
+        if (problems.empty())
+            std::printf("\nLevel report (content/README.md explains it):\n%s",
+                        zubo::tools::reportTable(zubo::tools::reportLevels(lib)).c_str());
         return problems.empty() ? 0 : 1;
+    }
+    if (a.report) {
+        try {
+            auto levels = zubo::tools::reportLevels(lib);
+            std::fputs((a.json ? zubo::tools::reportJson(levels) : zubo::tools::reportTable(levels)).c_str(), stdout);
+        } catch (const zubo::content::ContentError& e) {
+            report(e);
+            return 1;
+        }
+        return 0;
     }
 
     std::string dataDir = a.dataDir;

@@ -21,7 +21,19 @@ LevelRun::LevelRun(const content::ContentLibrary& lib, int index) : index_(index
     host.onFrame = [this](double dt) { device_.advance(dt); };
     host.engine().setSceneList(lib.sceneEntries());
     loaded_ = host.engine().loadSceneNow(index);
-    if (loaded_) host.frames(5);
+    if (!loaded_) return;
+    for (SceneObject* o : host.engine().allObjects())
+        if (o->get<Camera>()) firstScene_ = o;
+    host.frames(5);
+}
+
+std::vector<std::pair<int, int>> LevelRun::characterCells() {
+    std::vector<std::pair<int, int>> out;
+    for (auto* o : host.engine().findAllWithTag("Player")) {
+        Vec3 p = o->transform().position();
+        out.push_back({int(std::lround(p.x)), int(std::lround(p.y))});
+    }
+    return out;
 }
 
 bool LevelRun::swipe(const std::string& direction) {

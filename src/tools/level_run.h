@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/content_library.h"
 #include "hosts/headless/headless_host.h"
@@ -24,6 +26,10 @@ public:
     bool won();
     // The game left the level: lost with no heart left, or led on (a chapter's ending).
     bool leftLevel() { return host.engine().activeSceneIndex() != index_; }
+    // The attempt was lost: the level started again (a heart spent) or was left unwon.
+    bool lost() { return loaded_ && !won() && (leftLevel() || !firstScene_); }
+    // Where the characters ("Player") stand, to the nearest tile.
+    std::vector<std::pair<int, int>> characterCells();
     // A boss fights here (its own rules decide the win).
     bool hasBoss();
     // Frames until the win shows, up to ten seconds.
@@ -41,6 +47,7 @@ private:
     DeviceSimulators device_;
     PointerButtons pointer_;
     bool loaded_ = false;
+    Ref<SceneObject> firstScene_;  // an object of the scene as loaded: gone once it reloads
 };
 
 }  // namespace zubo::tools

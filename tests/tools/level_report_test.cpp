@@ -1,0 +1,90 @@
+// The level report's figures on maps small enough to count by hand.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "solver_maps.h"
+#include "tools/level_report.h"
+#include "tools/map_similarity.h"
+#include "tools/play_graph.h"
+
+using namespace zubo::tools;
+using namespace zubo::tools::testing;
+
+TEST(LevelReport, CountsPositionsShortestLinesAndDeadEnds) {
+    // Left wins at once. The button under the right-hand column shuts the
+    // only way to the goal for good: the four positions after it are dead ends.
+    auto L = grid({"########", "#Gd.B..#", "###..a.#", "########"}, {{{"from", "a"}, {"to", {"d"}}}});
+    ReportOptions o;
+    LevelFigures f = measureModel(L, o, 1);
+    EXPECT_EQ(f.par, 1);
+    EXPECT_EQ(f.shortestLines, 1u);
+    EXPECT_EQ(f.positions, 11u);
+    EXPECT_TRUE(f.allPositions);
+    ASSERT_TRUE(f.deadEnds);
+    EXPECT_DOUBLE_EQ(*f.deadEnds, 4.0 / 11);
+    EXPECT_EQ(f.greedyWins, true);
+    ASSERT_TRUE(f.randomWins);
+    EXPECT_GT(*f.randomWins, 0.3);
+    EXPECT_LT(*f.randomWins, 0.7);
+    EXPECT_EQ(measureModel(L, o, 1).randomWins, f.randomWins) << "seeded";
+}
+
+TEST(LevelReport, AGreedyPlayerGoesForTheGoalAndMissesTheWayRound) {
+    // The goal is above the wall Blue slides to; the way is down, right, up.
+    auto L = grid({"######", "#B.#G#", "#....#", "######"});
+    LevelFigures f = measureModel(L, ReportOptions{}, 1);
+    EXPECT_EQ(f.par, 3);
+    EXPECT_EQ(f.greedyWins, false);
+    // Random swipes: either of two lines of three, or longer ones within nine.
+    EXPECT_GT(*f.randomWins, 0.0);
+    PlayGraph g = explore(L);
+    EXPECT_EQ(g.par(), 3);
+    EXPECT_EQ(distanceToGoals(L, g.states[0]), 3);
+}
+
+TEST(LevelReport, MapsAlikeUnderTurnsMirrorsAndShifts) {
+    auto tiles = [](std::vector<std::string> rows) {
+        return tilesOf(levelDoc("ray", std::move(rows), zubo::content::Json::array()));
+    };
+    const auto a = tiles({"######", "#B..x#", "#.#..#", "#...G#", "######"});
+    EXPECT_EQ(similarity(a, a), 100);
+    EXPECT_EQ(similarity(a, tiles({"######", "#x..B#", "#..#.#", "#G...#", "######"})), 100) << "mirror";
+    EXPECT_EQ(similarity(a, tiles({"#####", "#..B#", "#.#.#", "#...#", "#G.x#", "#####"})), 100)
+        << "a quarter turn";
+    EXPECT_EQ(similarity(a, tiles({"########", "########", "##B..x##", "##.#..##", "##...G##", "########"})), 100)
+        << "shifted in a larger frame";
+    const int oneTile = similarity(a, tiles({"######", "#B...#", "#.#..#", "#...G#", "######"}));
+    EXPECT_EQ(oneTile, 10 * 100 / 11) << "one spike fewer: 10 of 11 cells alike";
+    EXPECT_LT(similarity(a, tiles({"#########", "#B......#", "#########"})), 60);
+}
+
+TEST(LevelReport, TheTableAndTheJsonCarryTheSameFigures) {
+    LevelFigures f = measureModel(grid({"#######", "#B...G#", "#######"}), ReportOptions{}, 1);
+    f.scene = 4;
+    f.file = "levels/x.json";
+    f.model = "grid";
+    f.width = 7;
+    f.height = 3;
+    f.characters = 1;
+    f.pieces = {"coins"};
+    f.nearestScene = 9;
+    f.similarity = 42;
+    LevelFigures game;
+    game.scene = 5;
+    game.by = "game";
+    game.par = 2;
+    game.positions = 6;
+    const std::string line = reportLine(f);
+    for (const char* part : {"4 ", "levels/x.json", "grid", "solver", "7x3", " 1 ", "wins", "9 42%", "coins"})
+        EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    EXPECT_NE(reportLine(game).find("6 "), std::string::npos);
+    auto j = nlohmann::json::parse(reportJson({f, game}));
+    ASSERT_EQ(j.size(), 2u);
+    EXPECT_EQ(j[0]["par"], 1);
+    EXPECT_EQ(j[0]["positions"], 2);
+    EXPECT_EQ(j[0]["greedyWins"], true);
+    EXPECT_EQ(j[0]["nearest"]["similarity"], 42);
+    EXPECT_TRUE(j[1]["shortestLines"].is_null()) << "the in-game search does not count lines";
+    EXPECT_TRUE(j[1]["deadEnds"].is_null());
+}
