@@ -33,7 +33,14 @@ def sprite(shape, size, color, order, outline=None, width=0, radius=None):
     return s
 
 
+def fa_digits(text):
+    """Persian digits for the Persian copies, as the game writes its numbers."""
+    return text.translate(str.maketrans("0123456789", "۰۱۲۳۴۵۶۷۸۹"))
+
+
 def label(text, size, font, color, order, rtl=False, align=None):
+    if rtl:
+        text = fa_digits(text)
     t = {"type": "TextLabel", "text": text, "fontSize": font, "color": color, "size": list(size), "sortingOrder": order}
     if rtl:
         t["rightToLeft"] = True
@@ -53,10 +60,25 @@ def obj(name, pos=(0, 0), components=(), children=(), tag=None, active=True, sca
     return o
 
 
-def texts(name, en, fa, pos, size=(700, 90), font=56, color=INK, order=110, align=None):
-    """The two language copies of one text: `name En` and `name Fa`."""
+def texts(name, en, fa, pos, size=(700, 90), font=56, color=INK, order=110, align=None, fa_pos=None):
+    """The two language copies of one text: `name En` and `name Fa`. In a row
+    read right to left the Persian copy stands at `fa_pos`."""
     return [obj(name + " En", pos, [label(en, size, font, color, order, align=align)], tag="english"),
-            obj(name + " Fa", pos, [label(fa, size, font * 1.05, color, order, rtl=True, align=align)], tag="persian")]
+            obj(name + " Fa", fa_pos or pos, [label(fa, size, font * 1.05, color, order, rtl=True, align=align)],
+                tag="persian")]
+
+
+def icon(name, pos, fa_pos, components):
+    """A picture in a row of texts: one copy per language where the Persian row is mirrored."""
+    if fa_pos is None or tuple(fa_pos) == tuple(pos):
+        return [obj(name, pos, components)]
+    return [obj(name, pos, components, tag="english"), obj(name + " Fa", fa_pos, [dict(c) for c in components],
+                                                           tag="persian")]
+
+
+def mirrored(pos, middle=540):
+    """Where a row's Persian copy stands: the row read from the right."""
+    return (2 * middle - pos[0], pos[1])
 
 
 def call(target, op, *args, component=None):
@@ -211,7 +233,7 @@ def chapters_panel():
     M = "@Menu"
     kids = [blocker("Chapters Card", (540, 960), (960, 1400), 200)]
     kids += texts("Chapters Title", "Chapters", "فصل ها", (540, 1560), (800, 120), 84, INK, 215)
-    kids.append(obj("Chapter Coin Icon", (420, 1440), [sprite("Circle", (60, 60), GOLD, 210, GOLD_EDGE, 5)]))
+    kids += icon("Chapter Coin Icon", (420, 1440), (660, 1440), [sprite("Circle", (60, 60), GOLD, 210, GOLD_EDGE, 5)])
     kids += texts("Chapter Coins", "0", "0", (540, 1440), (160, 70), 48, INK, 215)
     names = [("Chapter 1", "Meadow", "چمنزار", "Chapter1LevelsMenu", "@UI", "#90be6d", "#52796f"),
              ("Chapter 2", "Alaska", "آلاسکا", "AlaskaButton", M, "#a2d2ff", "#457b9d"),
@@ -255,10 +277,10 @@ def shop_panel():
     M = "@Menu"
     kids = [blocker("Shop Card", (540, 960), (960, 1400), 200)]
     kids += texts("Shop Title", "Shop", "فروشگاه", (540, 1560), (800, 120), 84, INK, 215)
-    kids.append(obj("Shop Coin Icon", (300, 1400), [sprite("Circle", (70, 70), GOLD, 210, GOLD_EDGE, 5)]))
-    kids += texts("Shop Coins", "0", "0", (420, 1400), (160, 80), 56, INK, 215)
-    kids.append(obj("Shop Heart Icon", (640, 1400), [sprite("Circle", (70, 70), RED, 210, RED_EDGE, 5)]))
-    kids += texts("Shop Hearts", "0", "0", (760, 1400), (160, 80), 56, INK, 215)
+    kids += icon("Shop Coin Icon", (300, 1400), mirrored((300, 1400)), [sprite("Circle", (70, 70), GOLD, 210, GOLD_EDGE, 5)])
+    kids += texts("Shop Coins", "0", "0", (420, 1400), (160, 80), 56, INK, 215, fa_pos=mirrored((420, 1400)))
+    kids += icon("Shop Heart Icon", (640, 1400), mirrored((640, 1400)), [sprite("Circle", (70, 70), RED, 210, RED_EDGE, 5)])
+    kids += texts("Shop Hearts", "0", "0", (760, 1400), (160, 80), 56, INK, 215, fa_pos=mirrored((760, 1400)))
     kids.append(button("Shop Buy Heart", (540, 1200), (700, 150), "One heart: 5 coins", "یک قلب: ۵ سکه",
                        [call(M, "HeartPurchaseCheck")], GREEN, GREEN_EDGE, 205, 52))
     kids += texts("Shop Status", "", "", (540, 1060), (800, 80), 46, RED, 215)
@@ -388,12 +410,15 @@ def wheel_panel():
          "statusEn": "@Wheel Status En", "spinButton": "@Spin"},
         {"type": "AnimationPlayer", "controller": "Wheel"}], [disc, hub, pointer])
     kids.append(wheel)
-    kids += texts("Wheel Chances Label", "Spins:", "شانس:", (240, 1430), (200, 70), 44, INK, 265)
-    kids += texts("Wheel Chances", "1", "1", (360, 1430), (100, 70), 48, INK, 265)
-    kids.append(obj("Wheel Coin Icon", (560, 1430), [sprite("Circle", (56, 56), GOLD, 260, GOLD_EDGE, 4)]))
-    kids += texts("Wheel Coins", "0", "0", (650, 1430), (120, 70), 44, INK, 265)
-    kids.append(obj("Wheel Heart Icon", (760, 1430), [sprite("Circle", (56, 56), RED, 260, RED_EDGE, 4)]))
-    kids += texts("Wheel Hearts", "0", "0", (850, 1430), (120, 70), 44, INK, 265)
+    # A row read from the left in English and from the right in Persian ("شانس:" before its number),
+    # clear of the wheel's pointer in the middle.
+    kids += texts("Wheel Chances Label", "Spins:", "شانس:", (200, 1430), (200, 70), 44, INK, 265,
+                  fa_pos=mirrored((200, 1430)))
+    kids += texts("Wheel Chances", "1", "1", (310, 1430), (100, 70), 48, INK, 265, fa_pos=mirrored((310, 1430)))
+    kids += icon("Wheel Coin Icon", (690, 1430), mirrored((690, 1430)), [sprite("Circle", (56, 56), GOLD, 260, GOLD_EDGE, 4)])
+    kids += texts("Wheel Coins", "0", "0", (770, 1430), (120, 70), 44, INK, 265, fa_pos=mirrored((770, 1430)))
+    kids += icon("Wheel Heart Icon", (870, 1430), mirrored((870, 1430)), [sprite("Circle", (56, 56), RED, 260, RED_EDGE, 4)])
+    kids += texts("Wheel Hearts", "0", "0", (950, 1430), (120, 70), 44, INK, 265, fa_pos=mirrored((950, 1430)))
     kids += texts("Wheel Status", "", "", (540, 700), (820, 80), 50, GOLD_EDGE, 265)
     kids.append(button("Spin", (360, 560), (340, 130), "Spin", "بچرخون", [call(W, "SpinTheWheel")], GREEN, GREEN_EDGE,
                        258, 56))
@@ -457,6 +482,9 @@ def menu_controllers():
 # ---------------------------------------------------------------------------
 # Level menus
 
+# Over the chapter's intro, in the player's language.
+INTRO_TITLES = [("Meadow", "چمنزار"), ("Alaska", "آلاسکا"), ("Halloween", "هالووین")]
+
 CHAPTERS = [
     (1, "Chapter 1: Meadow", "فصل ۱: چمنزار", "LoadScene1", "vp1", "OnChapter1VideoSkipped", "Meadow", "#8ecae6"),
     (22, "Chapter 2: Alaska", "فصل ۲: آلاسکا", "LoadScene22", "vp2", "OnChapter2VideoSkipped", "Alaska", "#bde0fe"),
@@ -511,10 +539,10 @@ def level_menu(chapter):
     # The heart panel (when a level is started with no heart).
     hp = [blocker("Heart Card", (540, 1000), (880, 900), 300)]
     hp += texts("Heart Title", "Out of hearts", "قلبت تموم شده", (540, 1350), (760, 110), 76, INK, 315)
-    hp.append(obj("Heart Coin Icon", (320, 1220), [sprite("Circle", (60, 60), GOLD, 310, GOLD_EDGE, 4)]))
-    hp += texts("Heart Coins", "0", "0", (430, 1220), (140, 70), 48, INK, 315)
-    hp.append(obj("Heart Count Icon", (640, 1220), [sprite("Circle", (60, 60), RED, 310, RED_EDGE, 4)]))
-    hp += texts("Heart Count", "0", "0", (750, 1220), (140, 70), 48, INK, 315)
+    hp += icon("Heart Coin Icon", (320, 1220), mirrored((320, 1220)), [sprite("Circle", (60, 60), GOLD, 310, GOLD_EDGE, 4)])
+    hp += texts("Heart Coins", "0", "0", (430, 1220), (140, 70), 48, INK, 315, fa_pos=mirrored((430, 1220)))
+    hp += icon("Heart Count Icon", (640, 1220), mirrored((640, 1220)), [sprite("Circle", (60, 60), RED, 310, RED_EDGE, 4)])
+    hp += texts("Heart Count", "0", "0", (750, 1220), (140, 70), 48, INK, 315, fa_pos=mirrored((750, 1220)))
     hp.append(button("Heart Buy", (540, 1060), (640, 140), "One heart: 20 coins", "یک قلب: ۲۰ سکه",
                      [call("@Heart Menu", "HeartPurchaseCheck")], GREEN, GREEN_EDGE, 305, 50))
     hp += texts("Heart Status", "", "", (540, 950), (760, 70), 44, RED, 315)
@@ -528,7 +556,9 @@ def level_menu(chapter):
     # Hidden at the start, so the language rule runs again when it first shows.
     canvas.append(obj("Intro Panel", (0, 0), [{"type": "LanguageScript"}], [
         obj("Intro Blocker", (540, 960), [{"type": "Button", "size": [1080, 1920], "onClick": []},
-                                          sprite("Rectangle", (1, 1), [0, 0, 0, 0], 1000001)]),
+                                          sprite("Rectangle", (1, 1), [0, 0, 0, 0], 1000001)])] +
+        texts("Intro Title", INTRO_TITLES[chapter][0], INTRO_TITLES[chapter][1], (540, 1440), (960, 160), 90,
+              "#ffffff", 1000003) + [
         button("Skip", (880, 200), (260, 110), "Skip", "رد کن", [call("@UI", skip)], "#ffffff", INK, 1000005, 50,
                text_color=INK)], active=False))
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas})

@@ -13,6 +13,7 @@ def label(name, tag, pos, text, size=56, color="#1d3557", width=760):
             "sortingOrder": 62}
     if tag == "persian":
         comp["rightToLeft"] = True
+        comp["text"] = text.translate(str.maketrans("0123456789", "۰۱۲۳۴۵۶۷۸۹"))  # as the game writes numbers
     return {"name": name, "prefab": "Label", "tag": tag, "position": pos, "components": [comp]}
 
 

@@ -124,7 +124,7 @@ def help_panel():
     kids += texts("Help Title", "The way through", "راه حل", (540, 1260), (760, 110), 72, INK, o + 15)
     kids += texts("Help Note", "Swipe in this order:", "به این ترتیب بکشید:", (540, 1150), (760, 80), 44, INK, o + 15)
     kids += texts("Help Swipes", "$hint", "$hintFa", (540, 1040), (800, 120), 48, PURPLE_EDGE, o + 15)
-    kids += texts("Help Par", "Fewest swipes: $par", "کمترین حرکت: $par", (540, 920), (760, 80), 40, INK, o + 15)
+    kids += texts("Help Par", "Fewest swipes: $par", "کمترین حرکت: $parFa", (540, 920), (760, 80), 40, INK, o + 15)
     kids.append(button("Help Close", (540, 790), (360, 110), "Close", "بستن", [call(UI, "ResumeButton")], GREEN,
                        GREEN_EDGE, o + 5, 50))
     return hidden_panel("Help Panel", kids)

@@ -7,6 +7,7 @@
 #include "movement/moveable_cell.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
+#include "platform/numerals.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
@@ -76,7 +77,7 @@ void AmazonBossManager::BossStatus() {
     } else if (secondPhase == 2) {
         SavedData& store = engine().services().store();
         if (store.getInt(keys::kBoss1Killed, 0) != 0) {
-            if (textFa) textFa->text = "+ 0";
+            if (textFa) textFa->text = "+ " + numberText(0, Language::Persian);
             if (textEn) textEn->text = "+ 0";
         } else {
             // Stored at once, before the pop-up: leaving now keeps the reward.

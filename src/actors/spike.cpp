@@ -6,6 +6,7 @@
 #include "core/level_attempt.h"
 #include "core/saved_keys.h"
 #include "platform/engine.h"
+#include "platform/numerals.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
 
@@ -57,7 +58,7 @@ void Spike::onTriggerEnter(Collider& other) {
     SavedData& store = engine().services().store();
     if (store.getInt(keys::kBoss2Killed, 0) != 0) {
         if (en) en->text = "+ 0";
-        if (fa) fa->text = "+ 0";
+        if (fa) fa->text = "+ " + numberText(0, Language::Persian);
     } else {
         store.setInt(keys::kBoss2Killed, 1);
         coins::add(store, 100);

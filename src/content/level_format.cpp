@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/numerals.h"
+
 namespace zubo::content {
 
 char LevelDoc::at(int x, int y) const {
@@ -300,6 +302,9 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
     vars["chapterMenu"] = chapterMenuOf(place.buildIndex);
     vars["sceneName"] = place.sceneName;
     vars["par"] = L.par;
+    // The numbers the Persian interface shows, in its digits.
+    vars["levelNumberFa"] = numberText(vars["levelNumber"].get<long long>(), Language::Persian);
+    vars["parFa"] = numberText(L.par, Language::Persian);
     // The stored way through, in words of both languages (a face may lack arrows).
     std::string hint, hintFa;
     for (const auto& s : L.solution) {

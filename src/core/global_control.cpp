@@ -7,6 +7,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/numerals.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
 
@@ -178,17 +179,20 @@ void LifeTextScript::update() {
     // Texts change once a second at most; rewriting them every frame would
     // allocate for nothing.
     const int32_t seconds = int32_t(g->t);
-    if (g->life == shownLife_ && seconds == shownSeconds_) return;
+    const bool full = g->life >= g->maxLife;
+    if (g->life == shownLife_ && seconds == shownSeconds_ && full == shownFull_) return;
     shownLife_ = g->life;
     shownSeconds_ = seconds;
-    const std::string count = std::to_string(g->life);
+    shownFull_ = full;
+    const std::string countEn = numberText(g->life, Language::English);
+    const std::string countFa = numberText(g->life, Language::Persian);
     for (size_t k = 0; k < lifesEnglish.size(); ++k) {
-        if (k < lifesFarsi.size() && lifesFarsi[k]) lifesFarsi[k]->text = count;
-        if (lifesEnglish[k]) lifesEnglish[k]->text = count;
+        if (k < lifesFarsi.size() && lifesFarsi[k]) lifesFarsi[k]->text = countFa;
+        if (lifesEnglish[k]) lifesEnglish[k]->text = countEn;
     }
     const std::string countdown = countdownText(g->t);
-    if (lifeTimeFarsi) lifeTimeFarsi->text = countdown;
-    if (lifeTimeEnglish) lifeTimeEnglish->text = countdown;
+    if (lifeTimeFarsi) lifeTimeFarsi->text = full ? fullFarsi : localDigits(countdown, Language::Persian);
+    if (lifeTimeEnglish) lifeTimeEnglish->text = full ? fullEnglish : countdown;
 }
 
 }  // namespace zubo
@@ -206,4 +210,6 @@ ZUBO_COMPONENT(LifeTextScript,
                reg.field("lifesEnglish", &LifeTextScript::lifesEnglish);
                reg.field("lifesFarsi", &LifeTextScript::lifesFarsi);
                reg.field("lifeTimeEnglish", &LifeTextScript::lifeTimeEnglish);
-               reg.field("lifeTimeFarsi", &LifeTextScript::lifeTimeFarsi))
+               reg.field("lifeTimeFarsi", &LifeTextScript::lifeTimeFarsi);
+               reg.field("fullEnglish", &LifeTextScript::fullEnglish);
+               reg.field("fullFarsi", &LifeTextScript::fullFarsi))

@@ -60,13 +60,16 @@ private:
     bool started_ = false;
 };
 
-// Shows the heart count and the countdown to the next heart.
+// Shows the heart count and the countdown to the next heart, or a word
+// saying the hearts are full (a countdown then would count nothing).
 class LifeTextScript : public Component {
 public:
     std::vector<Ref<TextLabel>> lifesEnglish;
     std::vector<Ref<TextLabel>> lifesFarsi;
     Ref<TextLabel> lifeTimeEnglish;
     Ref<TextLabel> lifeTimeFarsi;
+    std::string fullEnglish = "Full";
+    std::string fullFarsi = "پر";
 
     void update() override;
 
@@ -76,6 +79,7 @@ public:
 private:
     int32_t shownLife_ = -1;
     int32_t shownSeconds_ = -1;
+    bool shownFull_ = false;
 };
 
 }  // namespace zubo

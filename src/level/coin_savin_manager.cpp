@@ -38,6 +38,16 @@ void coinSavinManager::CoinDestroyCheck() {
     }
 }
 
+int32_t coinSavinManager::collectedSinceLoad() const {
+    int32_t n = 0;
+    for (const Ref<SceneObject>& c : coins) {
+        const SceneObject* coin = c.get();
+        if (!coin || coin->destroyRequested()) continue;
+        if (const auto* script = coin->get<coinScript>(); script && !script->isActive) ++n;
+    }
+    return n;
+}
+
 }  // namespace zubo
 
 using zubo::coinSavinManager;

@@ -18,6 +18,9 @@ public:
     void start() override;
     // Remembers every listed coin that has been touched.
     void CoinDestroyCheck();
+    // The listed coins touched since this load (those kept from an earlier
+    // load were removed at the start).
+    int32_t collectedSinceLoad() const;
 
 private:
     int32_t thisLevel = 0;

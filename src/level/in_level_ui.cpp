@@ -10,6 +10,7 @@
 #include "level/level_support.h"
 #include "menus/language_script.h"
 #include "platform/engine.h"
+#include "platform/numerals.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
 
@@ -74,9 +75,9 @@ void InLevelUI::SoundButton() {
 void InLevelUI::PauseButton() {
     play(pausePanelAnimator, "pausePanelAnimator", "Puse Open Animation");
     freeze(pauseOpen_);
-    const std::string balance = std::to_string(coins::balance(engine().services().store()));
-    if (coinsFarsi) coinsFarsi->text = balance;
-    if (coinsEnglish) coinsEnglish->text = balance;
+    const int32_t balance = coins::balance(engine().services().store());
+    if (coinsFarsi) coinsFarsi->text = numberText(balance, Language::Persian);
+    if (coinsEnglish) coinsEnglish->text = numberText(balance, Language::English);
 }
 
 void InLevelUI::ResumeButton() {

@@ -4,6 +4,7 @@
 
 #include "level/level_support.h"
 #include "platform/engine.h"
+#include "platform/numerals.h"
 #include "platform/registry.h"
 
 namespace zubo {
@@ -29,9 +30,8 @@ void LevelTimeScript::start() {
 }
 
 void LevelTimeScript::update() {
-    const std::string text = std::to_string(LevelTime);
-    if (timeFarsi) timeFarsi->text = text;
-    if (timeEnglish) timeEnglish->text = text;
+    if (timeFarsi) timeFarsi->text = numberText(LevelTime, Language::Persian);
+    if (timeEnglish) timeEnglish->text = numberText(LevelTime, Language::English);
 }
 
 Routine LevelTimeScript::TimeElapseCheck() {

@@ -12,6 +12,7 @@
 #include "menus/language_script.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
+#include "platform/numerals.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
 
@@ -49,28 +50,39 @@ void PopUpScript::PopUp() {
     LevelTimeScript* timer = timeIcon ? timeIcon->get<LevelTimeScript>() : nullptr;
     if (!timer) level::reportMissing(*this, "timeIcon is not an object with a LevelTimeScript; no time or stars recorded");
 
-    const std::string coinsText = std::to_string(coins::balance(store));
-    if (farsiCoin) farsiCoin->text = coinsText;
-    if (CoinText) CoinText->text = coinsText;
+    const int32_t balance = coins::balance(store);
+    if (farsiCoin) farsiCoin->text = numberText(balance, Language::Persian);
+    if (CoinText) CoinText->text = numberText(balance, Language::English);
 
     int stars = 0;
     if (timer) {
-        const std::string used = std::to_string(timer->fullTime - timer->LevelTime);
-        if (farsiTime) farsiTime->text = used;
-        if (TimeText) TimeText->text = used;
+        const int32_t used = timer->fullTime - timer->LevelTime;
+        if (farsiTime) farsiTime->text = numberText(used, Language::Persian);
+        if (TimeText) TimeText->text = numberText(used, Language::English);
         stars = timer->Stars;
         if (panelAnim && stars >= 1 && stars <= 3) panelAnim->SetInteger("star", stars);
     }
+    // No stars is a level done, not a feat: the content gives each count its line.
+    auto title = [stars](const std::vector<std::string>& lines) {
+        return stars >= 0 && size_t(stars) < lines.size() ? lines[size_t(stars)] : std::string();
+    };
+    if (TitleText && !titles.empty()) TitleText->text = title(titles);
+    if (farsiTitle && !farsiTitles.empty()) farsiTitle->text = title(farsiTitles);
 
     if (SceneObject* banner = e.findWithTag("Banner"))
         banner->setActive(false);
     else
         level::reportMissing(*this, "no scene object tagged \"Banner\" to hide");
 
-    if (auto* manager = e.findObjectOfType<coinSavinManager>())
+    int32_t earned = 0;
+    if (auto* manager = e.findObjectOfType<coinSavinManager>()) {
         manager->CoinDestroyCheck();
-    else
+        earned = manager->collectedSinceLoad();
+    } else {
         level::reportMissing(*this, "no coinSavinManager in the scene; the coins collected are not recorded");
+    }
+    if (EarnedText) EarnedText->text = "+" + numberText(earned, Language::English);
+    if (farsiEarned) farsiEarned->text = "+" + numberText(earned, Language::Persian);
 
     const int n = e.activeSceneIndex();
     store.setInt(keys::levelOpen(n + 1), 1);
@@ -88,6 +100,9 @@ using zubo::PopUpScript;
 ZUBO_COMPONENT(PopUpScript, reg.field("popupPanel", &PopUpScript::popupPanel);
                reg.field("timeIcon", &PopUpScript::timeIcon); reg.field("CoinText", &PopUpScript::CoinText);
                reg.field("TimeText", &PopUpScript::TimeText); reg.field("farsiCoin", &PopUpScript::farsiCoin);
-               reg.field("farsiTime", &PopUpScript::farsiTime); reg.op("PopUp", &PopUpScript::PopUp);
+               reg.field("farsiTime", &PopUpScript::farsiTime); reg.field("TitleText", &PopUpScript::TitleText);
+               reg.field("farsiTitle", &PopUpScript::farsiTitle); reg.field("titles", &PopUpScript::titles);
+               reg.field("farsiTitles", &PopUpScript::farsiTitles); reg.field("EarnedText", &PopUpScript::EarnedText);
+               reg.field("farsiEarned", &PopUpScript::farsiEarned); reg.op("PopUp", &PopUpScript::PopUp);
                reg.op("FreezePlayers", &PopUpScript::FreezePlayers);
                reg.op("FreezeGuys", &PopUpScript::FreezeGuys))

@@ -1,7 +1,11 @@
 // The result pop-up on the object named "PopUp": the win freezes the game,
-// shows the time used, the coin balance and the stars, records the coins
-// collected, opens the next level and keeps the best star count.
+// shows a title for the stars won, the time used, the coin balance and the
+// coins this level earned, records the coins collected, opens the next level
+// and keeps the best star count.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/media.h"
 #include "platform/object.h"
@@ -17,6 +21,14 @@ public:
     Ref<TextLabel> TimeText;
     Ref<TextLabel> farsiCoin;
     Ref<TextLabel> farsiTime;
+    // The title by stars won: entry 0 for none, 3 for all three.
+    Ref<TextLabel> TitleText;
+    Ref<TextLabel> farsiTitle;
+    std::vector<std::string> titles;
+    std::vector<std::string> farsiTitles;
+    // The coins collected in this attempt, as "+3".
+    Ref<TextLabel> EarnedText;
+    Ref<TextLabel> farsiEarned;
 
     // The win. Only the first outcome of an attempt counts: a win after a
     // loss, or a second win, does nothing.

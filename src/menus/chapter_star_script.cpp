@@ -3,6 +3,7 @@
 #include "core/saved_keys.h"
 #include "menus/menu_content.h"
 #include "platform/engine.h"
+#include "platform/numerals.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
 
@@ -34,7 +35,7 @@ void ChapterStarScript::StarOfChaptersCheck() {
     auto show = [&](int32_t total, const Ref<TextLabel>& fa, const char* faName, const Ref<TextLabel>& en,
                     const char* enName) {
         const std::string text = std::to_string(total) + "/60";
-        menus::setTexts(*this, fa, faName, text, en, enName, text);
+        menus::setTexts(*this, fa, faName, localDigits(text, Language::Persian), en, enName, text);
     };
     show(chapter1, chapter1starFa, "chapter1starFa", chapter1starEn, "chapter1starEn");
     show(chapter2, chapter2starFa, "chapter2starFa", chapter2starEn, "chapter2starEn");

@@ -6,6 +6,7 @@
 #include "menus/menu_content.h"
 #include "menus/studio_settings.h"
 #include "platform/engine.h"
+#include "platform/numerals.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
 
@@ -14,12 +15,12 @@ namespace zubo {
 using menus::setTexts;
 
 void ChaptersMenuAd::showCoinsAndHearts() {
-    const std::string coins = std::to_string(coins::balance(engine().services().store()));
-    setTexts(*this, faCoinCount, "faCoinCount", coins, enCoinCount, "enCoinCount", coins);
-    if (GlobalControl* g = GlobalControl::Instance.get()) {
-        const std::string hearts = std::to_string(g->life);
-        setTexts(*this, faHeartCount, "faHeartCount", hearts, enHeartCount, "enHeartCount", hearts);
-    }
+    const int32_t coins = coins::balance(engine().services().store());
+    setTexts(*this, faCoinCount, "faCoinCount", numberText(coins, Language::Persian), enCoinCount, "enCoinCount",
+             numberText(coins, Language::English));
+    if (GlobalControl* g = GlobalControl::Instance.get())
+        setTexts(*this, faHeartCount, "faHeartCount", numberText(g->life, Language::Persian), enHeartCount,
+                 "enHeartCount", numberText(g->life, Language::English));
 }
 
 void ChaptersMenuAd::OpenAdPanel() {

@@ -9,6 +9,7 @@
 #include "menus/menu_content.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/numerals.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
@@ -74,7 +75,7 @@ void DailyRewardScript::update() {
     remaining_ = std::max(0.0, remaining_ - double(time().deltaTime));
     timer = float(remaining_);
     const std::string text = countdownText(remaining_);
-    if (timerTextFa) timerTextFa->text = text;
+    if (timerTextFa) timerTextFa->text = localDigits(text, Language::Persian);
     if (timerTextEn) timerTextEn->text = text;
 }
 

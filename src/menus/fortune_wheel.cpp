@@ -6,6 +6,7 @@
 #include "menus/menu_content.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/numerals.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
@@ -27,19 +28,19 @@ void FortuneWheel::start() {
 }
 
 void FortuneWheel::showChances() {
-    const std::string text = std::to_string(chances);
-    setTexts(*this, chancesTextFa, "chancesTextFa", text, chancesTextEn, "chancesTextEn", text);
+    setTexts(*this, chancesTextFa, "chancesTextFa", numberText(chances, Language::Persian), chancesTextEn,
+             "chancesTextEn", numberText(chances, Language::English));
 }
 
 void FortuneWheel::showCoins(int32_t coins) {
-    const std::string text = std::to_string(coins);
-    setTexts(*this, coinTextFa, "coinTextFa", text, coinTextEn, "coinTextEn", text);
+    setTexts(*this, coinTextFa, "coinTextFa", numberText(coins, Language::Persian), coinTextEn, "coinTextEn",
+             numberText(coins, Language::English));
 }
 
 void FortuneWheel::showHearts() {
     if (GlobalControl* g = menus::globalControl(*this)) {
-        const std::string text = std::to_string(g->life);
-        setTexts(*this, heartTextFa, "heartTextFa", text, heartTextEn, "heartTextEn", text);
+        setTexts(*this, heartTextFa, "heartTextFa", numberText(g->life, Language::Persian), heartTextEn,
+                 "heartTextEn", numberText(g->life, Language::English));
     }
 }
 

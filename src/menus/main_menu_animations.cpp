@@ -11,6 +11,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/numerals.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
 
@@ -73,8 +74,9 @@ void MainMenuAnimations::PlayButton() {
     play(*this, Chapters, "Chapters", "Panel Open Animation");
     setBool(*this, Chapters, "Chapters", "play", true);
     play(*this, Buttons, "Buttons", "MainMenuButtonsDown");
-    const std::string coins = std::to_string(coins::balance(engine().services().store()));
-    setTexts(*this, faCoinChapters, "faCoinChapters", coins, enCoinChapters, "enCoinChapters", coins);
+    const int32_t coins = coins::balance(engine().services().store());
+    setTexts(*this, faCoinChapters, "faCoinChapters", numberText(coins, Language::Persian), enCoinChapters,
+             "enCoinChapters", numberText(coins, Language::English));
 }
 
 void MainMenuAnimations::ChaptersReturnButton() {
@@ -84,12 +86,12 @@ void MainMenuAnimations::ChaptersReturnButton() {
 }
 
 void MainMenuAnimations::showCoinsAndHearts() {
-    const std::string coins = std::to_string(coins::balance(engine().services().store()));
-    setTexts(*this, faCoinCount, "faCoinCount", coins, enCoinCount, "enCoinCount", coins);
-    if (GlobalControl* g = menus::globalControl(*this)) {
-        const std::string hearts = std::to_string(g->life);
-        setTexts(*this, faHeartCount, "faHeartCount", hearts, enHeartCount, "enHeartCount", hearts);
-    }
+    const int32_t coins = coins::balance(engine().services().store());
+    setTexts(*this, faCoinCount, "faCoinCount", numberText(coins, Language::Persian), enCoinCount, "enCoinCount",
+             numberText(coins, Language::English));
+    if (GlobalControl* g = menus::globalControl(*this))
+        setTexts(*this, faHeartCount, "faHeartCount", numberText(g->life, Language::Persian), enHeartCount,
+                 "enHeartCount", numberText(g->life, Language::English));
 }
 
 void MainMenuAnimations::ShopButton() {

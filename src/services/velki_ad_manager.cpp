@@ -10,6 +10,7 @@
 #include "platform/ad_simulator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/numerals.h"
 #include "platform/registry.h"
 #include "platform/saved_data.h"
 #include "services/ad_units.h"
@@ -245,9 +246,8 @@ void VelkiAdManager::GrantSpin() {
     WheelSpins::Parts w = wheel->wheelParts();
     // The stored count is the true one: the daily reward may have added spins the wheel has not read.
     w.chances = store.getInt(keys::kWheelChances, kNewPlayerSpins) + 1;
-    const std::string count = std::to_string(w.chances);
-    if (w.chancesTextFa) w.chancesTextFa->text = count;
-    if (w.chancesTextEn) w.chancesTextEn->text = count;
+    if (w.chancesTextFa) w.chancesTextFa->text = numberText(w.chances, Language::Persian);
+    if (w.chancesTextEn) w.chancesTextEn->text = numberText(w.chances, Language::English);
     if (w.statusEn) w.statusEn->text = kOneMoreSpinEn;
     if (w.statusFa) w.statusFa->text = kOneMoreSpinFa;
     store.setInt(keys::kWheelChances, w.chances);

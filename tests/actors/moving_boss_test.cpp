@@ -211,7 +211,7 @@ TEST_F(MovingBoss, FourHitsThreeSecondsApartDefeatItAndPayOnce) {
     }
     EXPECT_EQ(coins::balance(h.store()), 110);
     EXPECT_EQ(spike->en->text, "+ 0");
-    EXPECT_EQ(spike->fa->text, "+ 0");
+    EXPECT_EQ(spike->fa->text, "+ ۰");
 }
 
 TEST_F(MovingBoss, BlinksAfterWholeSecondPausesBelowMaxBlink) {

@@ -175,7 +175,7 @@ TEST_F(AmazonBoss, BeatenAgainPaysNothingAndSaysSo) {
     press(1);
     EXPECT_EQ(coins::balance(h.store()), 7);
     EXPECT_EQ(boss->textEn->text, "+ 0");
-    EXPECT_EQ(boss->textFa->text, "+ 0");
+    EXPECT_EQ(boss->textFa->text, "+ ۰");
 }
 
 TEST_F(AmazonBoss, TwoPlayersOnOneSwitchInOneStepCountOnce) {

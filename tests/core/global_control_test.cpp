@@ -231,9 +231,18 @@ TEST(LifeText, ShowsCountAndCountdown) {
     GlobalControl::Instance->t = 299.5f;
     h.engine().frame(0);
     EXPECT_EQ(h.object("en").get<TextLabel>()->text, "5");
-    EXPECT_EQ(h.object("fa").get<TextLabel>()->text, "5");
+    EXPECT_EQ(h.object("fa").get<TextLabel>()->text, "۵");
     EXPECT_EQ(h.object("ten").get<TextLabel>()->text, "04:59");
-    EXPECT_EQ(h.object("tfa").get<TextLabel>()->text, "04:59");
+    EXPECT_EQ(h.object("tfa").get<TextLabel>()->text, "۰۴:۵۹");
+
+    // Full hearts: no countdown to a heart that will not come.
+    GlobalControl::Instance->life = GlobalControl::Instance->maxLife;
+    h.engine().frame(0);
+    EXPECT_EQ(h.object("ten").get<TextLabel>()->text, "Full");
+    EXPECT_EQ(h.object("tfa").get<TextLabel>()->text, "پر");
+    GlobalControl::Instance->LoseHeart();
+    h.engine().frame(0);
+    EXPECT_NE(h.object("ten").get<TextLabel>()->text.find(':'), std::string::npos) << "counting again";
 }
 
 }  // namespace

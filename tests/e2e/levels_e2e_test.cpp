@@ -124,7 +124,7 @@ TEST(Chapter1, TheJungleBossIsBeatenByItsTwoSwitchesAndPaysOnce) {
         ASSERT_TRUE(won);
         EXPECT_GT(won->transform().localScale().x, 0.9f) << "the victory pop-up shows";
         EXPECT_EQ(rewardText(*won, "Reward"), round == 0 ? "+ 50" : "+ 0");
-        EXPECT_EQ(rewardText(*won, "Reward Fa"), round == 0 ? "+ 50" : "+ 0");
+        EXPECT_EQ(rewardText(*won, "Reward Fa"), round == 0 ? "+ ۵۰" : "+ ۰");
         for (SceneObject* p : host.engine().findAllWithTag("Player")) {
             auto* cell = p->get<Grid::MoveableCell>();
             ASSERT_TRUE(cell);

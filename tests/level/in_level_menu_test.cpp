@@ -149,7 +149,7 @@ TEST_F(InLevelMenu, PauseShowsTheBalanceAndTheSwitchesFollowTheFlags) {
     menu().PauseButton();
     EXPECT_TRUE(playerOf(h, "PausePanel").hasPlayed("Puse Open Animation"));
     EXPECT_EQ(h.object("coinsEnglish").get<TextLabel>()->text, "37");
-    EXPECT_EQ(h.object("coinsFarsi").get<TextLabel>()->text, "37");
+    EXPECT_EQ(h.object("coinsFarsi").get<TextLabel>()->text, "۳۷");
     menu().SoundButton();
     EXPECT_EQ(global().sound, 1);
     EXPECT_FALSE(h.engine().find("SoundMark"));

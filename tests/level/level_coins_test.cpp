@@ -81,6 +81,21 @@ TEST_F(LevelCoins, CoinKeysCarryTheLevelTheCoinsPlaceAndAOne) {
     h.object("PopUp").get<PopUpScript>()->PopUp();
     EXPECT_EQ(h.object("Coins").get<coinSavinManager>()->levelCollectedCoin, 1 + 2 + 2);
     EXPECT_EQ(balance(), 2);
+    // The pop-up names what this level earned beside the balance.
+    EXPECT_EQ(h.object("EarnedText").get<TextLabel>()->text, "+2");
+    EXPECT_EQ(h.object("farsiEarned").get<TextLabel>()->text, "+۲");
+}
+
+TEST_F(LevelCoins, ThePopUpCountsOnlyTheCoinsOfThisLoad) {
+    coinLevel(5, 3);
+    touch("Blue", 0);
+    moveTo("Blue", {0, -10});  // lost: coin 0 is kept and gone on the next load
+    until([&] { return loads == 2; });
+    h.frames(2);
+    touch("Blue", 2);
+    h.object("PopUp").get<PopUpScript>()->PopUp();
+    EXPECT_EQ(balance(), 2);
+    EXPECT_EQ(h.object("EarnedText").get<TextLabel>()->text, "+1");
 }
 
 TEST_F(LevelCoins, OnlyAPlayerCollectsAndOnlyOnce) {

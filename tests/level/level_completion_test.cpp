@@ -27,7 +27,7 @@ TEST_F(LevelCompletion, OneCharacterWinsAfterStayingOnItsGoalForTwoTenths) {
     EXPECT_TRUE(panelAnim().hasPlayed("Pop-Up Animation"));
     EXPECT_EQ(panelAnim().GetInteger("star"), 2);
     EXPECT_EQ(h.object("PopUp").transform().findChild("TimeText")->object().get<TextLabel>()->text, "21");
-    EXPECT_EQ(h.object("PopUp").transform().findChild("farsiTime")->object().get<TextLabel>()->text, "21");
+    EXPECT_EQ(h.object("PopUp").transform().findChild("farsiTime")->object().get<TextLabel>()->text, "۲۱");
     EXPECT_EQ(h.object("PopUp").transform().findChild("CoinText")->object().get<TextLabel>()->text, "0");
     EXPECT_EQ(stored(keys::levelOpen(6)), 1);
     EXPECT_EQ(stored(keys::levelStars(5)), 2);
@@ -151,9 +151,14 @@ TEST_F(LevelCompletion, PauseDuringTheDelayHoldsTheWin) {
 TEST_F(LevelCompletion, StarRecordKeepsTheBestAndZeroLeavesThePopUpStarAlone) {
     struct Case {
         int budget, storedBefore, wantRecord, wantParameter;
+        const char *title, *farsiTitle;
     };
-    // Budget 60 gives 3 stars, 30 gives 2, 5 gives 0 (thresholds 40, 25, 10, 0).
-    const Case cases[] = {{30, 3, 3, 2}, {5, -1, 0, -1}, {60, 2, 3, 3}, {30, 1, 2, 2}};
+    // Budget 60 gives 3 stars, 30 gives 2, 15 gives 1, 5 gives 0 (thresholds 40, 25, 10, 0).
+    const Case cases[] = {{30, 3, 3, 2, "Great!", "عالی!"},
+                          {5, -1, 0, -1, "Level complete", "مرحله تمام شد"},
+                          {60, 2, 3, 3, "Perfect!", "بی‌نقص!"},
+                          {15, -1, 1, 1, "Good", "خوب"},
+                          {30, 1, 2, 2, "Great!", "عالی!"}};
     for (const auto& c : cases) {
         LevelRig t;
         t.budget = c.budget;
@@ -164,6 +169,9 @@ TEST_F(LevelCompletion, StarRecordKeepsTheBestAndZeroLeavesThePopUpStarAlone) {
         ASSERT_TRUE(t.won());
         EXPECT_EQ(t.stored(keys::levelStars(5)), c.wantRecord) << "budget " << c.budget;
         EXPECT_EQ(t.panelAnim().GetInteger("star"), c.wantParameter) << "budget " << c.budget;
+        // The title follows this win's stars, not the record.
+        EXPECT_EQ(t.h.object("TitleText").get<TextLabel>()->text, c.title) << "budget " << c.budget;
+        EXPECT_EQ(t.h.object("farsiTitle").get<TextLabel>()->text, c.farsiTitle) << "budget " << c.budget;
         EXPECT_EQ(t.stored(keys::levelOpen(6)), 1);
     }
 }

@@ -95,6 +95,12 @@ public:
             pop.farsiCoin = &e.create("farsiCoin", &popUpObject).add<TextLabel>();
             pop.TimeText = &e.create("TimeText", &popUpObject).add<TextLabel>();
             pop.farsiTime = &e.create("farsiTime", &popUpObject).add<TextLabel>();
+            pop.TitleText = &e.create("TitleText", &popUpObject).add<TextLabel>();
+            pop.farsiTitle = &e.create("farsiTitle", &popUpObject).add<TextLabel>();
+            pop.titles = {"Level complete", "Good", "Great!", "Perfect!"};
+            pop.farsiTitles = {"مرحله تمام شد", "خوب", "عالی!", "بی‌نقص!"};
+            pop.EarnedText = &e.create("EarnedText", &popUpObject).add<TextLabel>();
+            pop.farsiEarned = &e.create("farsiEarned", &popUpObject).add<TextLabel>();
             if (withTimer) pop.timeIcon = &timerObject(e);
         } else if (withTimer) {
             timerObject(e);

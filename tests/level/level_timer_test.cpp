@@ -3,6 +3,7 @@
 #include "level/confetti_script.h"
 #include "level/pop_up_star_sounds.h"
 #include "level_fixture.h"
+#include "platform/numerals.h"
 
 using namespace zubo;
 using namespace zubo::testing;
@@ -38,7 +39,7 @@ TEST_F(LevelTimer, StarsFallAtTheThresholdsWithEachLossShownOnce) {
         EXPECT_EQ(timer().Stars, s.stars) << "at " << s.at;
         EXPECT_EQ(starDisplay(h).played(), s.played) << "at " << s.at;
         EXPECT_EQ(h.object("timeEnglish").get<TextLabel>()->text, std::to_string(s.left));
-        EXPECT_EQ(h.object("timeFarsi").get<TextLabel>()->text, std::to_string(s.left));
+        EXPECT_EQ(h.object("timeFarsi").get<TextLabel>()->text, numberText(s.left, Language::Persian));
     }
     EXPECT_EQ(timer().fullTime, 60);
 }

@@ -60,7 +60,7 @@ TEST_F(DailyReward, ReturningEarlierCountsOnFromWhatWasLeft) {
     EXPECT_FLOAT_EQ(daily().timer, 3000);
     h.frame();
     EXPECT_EQ(en(), "00:49:59");
-    EXPECT_EQ(fa(), "00:49:59");
+    EXPECT_EQ(fa(), "۰۰:۴۹:۵۹");
     EXPECT_FALSE(ready());
 }
 

@@ -59,7 +59,7 @@ TEST_F(Wheel, ANewPlayerHasOneSpin) {
     w.SpinTheWheel();
     w.SpinTheWheel();  // pressed twice quickly
     EXPECT_EQ(stored(), 0);
-    EXPECT_EQ(text("chancesFa"), "0");
+    EXPECT_EQ(text("chancesFa"), "۰");
     const int draw = w.lastDraw();
     h.seconds(0.5);
     spinner().clearPlayed();
@@ -136,7 +136,7 @@ TEST_F(Wheel, OutcomeHandlersCalledDirectly) {
     auto& w = open();
     w.AddCoin(10);
     EXPECT_EQ(coins(), 47);
-    EXPECT_EQ(text("coinFa"), "47");
+    EXPECT_EQ(text("coinFa"), "۴۷");
     EXPECT_EQ(text("statusEn"), "You Won 10 Coins");
     w.AddCoin(3);
     EXPECT_EQ(coins(), 50);

@@ -120,8 +120,8 @@ TEST_F(LevelSelect, MissingButtonsAreReportedAndSkipped) {
 
 TEST_F(LevelSelect, FreshStoreShowsZeroOfSixtyAndClosedChapters) {
     auto& s = chapterPanel(1, 1);
-    for (const char* label : {"c1fa", "c1en", "c2fa", "c2en", "c3fa", "c3en"})
-        EXPECT_EQ(h.object(label).get<TextLabel>()->text, "0/60") << label;
+    for (const char* label : {"c1en", "c2en", "c3en"}) EXPECT_EQ(h.object(label).get<TextLabel>()->text, "0/60") << label;
+    for (const char* label : {"c1fa", "c2fa", "c3fa"}) EXPECT_EQ(h.object(label).get<TextLabel>()->text, "۰/۶۰") << label;
     EXPECT_FALSE(s.is2Open);
     EXPECT_FALSE(s.is3Open);
     EXPECT_TRUE(s.chapter2Shade->activeSelf());
@@ -162,7 +162,7 @@ TEST_F(LevelSelect, EachChapterCountsTheTwentyLevelsBeforeItsLastScene) {
     stars(43, 63, 1);  // 62 counts, 63 does not
     chapterPanel(100, 100);
     EXPECT_EQ(h.object("c1en").get<TextLabel>()->text, "60/60");
-    EXPECT_EQ(h.object("c2fa").get<TextLabel>()->text, "40/60");
+    EXPECT_EQ(h.object("c2fa").get<TextLabel>()->text, "۴۰/۶۰");
     EXPECT_EQ(h.object("c3en").get<TextLabel>()->text, "20/60");
 }
 

@@ -100,7 +100,7 @@ TEST_F(MainMenu, HeartPurchaseForFiveCoins) {
         EXPECT_EQ(text("faStatusBar"), c.fa);
         if (c.wantHearts > c.hearts) {
             EXPECT_EQ(text("enCoinCount"), "0");
-            EXPECT_EQ(text("faHeartCount"), "10");
+            EXPECT_EQ(text("faHeartCount"), "۱۰");
         }
     }
 }
@@ -225,9 +225,9 @@ TEST_F(MainMenu, ShopAndChapterPanelShowTheBalance) {
     setCoins(42);
     m.ShopButton();
     EXPECT_EQ(text("enCoinCount"), "42");
-    EXPECT_EQ(text("faHeartCount"), "7");
+    EXPECT_EQ(text("faHeartCount"), "۷");
     m.PlayButton();
-    EXPECT_EQ(text("faCoinChapters"), "42");
+    EXPECT_EQ(text("faCoinChapters"), "۴۲");
     EXPECT_TRUE(player("Chapters").GetBool("play"));
 }
 
@@ -296,7 +296,7 @@ TEST_F(LevelMenuHearts, PanelOpensOnlyWithNoHeartLeft) {
     setCoins(33);
     ad.OpenAdPanel();
     EXPECT_TRUE(ad.AdPanel->isPlaying("HP Panel Animation open"));
-    EXPECT_EQ(ad.faCoinCount->text, "33");
+    EXPECT_EQ(ad.faCoinCount->text, "۳۳");
     EXPECT_EQ(ad.enHeartCount->text, "0");
 }
 

@@ -271,7 +271,7 @@ TEST_F(Ads, AWheelRewardAddsOneSpinToTheStoredCount) {
     EXPECT_EQ(wheel->chances, 3);
     EXPECT_EQ(h.store().getInt(keys::kWheelChances), 3);
     EXPECT_EQ(wheel->chancesTextEn->text, "3");
-    EXPECT_EQ(wheel->chancesTextFa->text, "3");
+    EXPECT_EQ(wheel->chancesTextFa->text, "۳");
     EXPECT_EQ(wheel->statusEn->text, "You Got One More Spin");
     EXPECT_EQ(wheel->statusFa->text, VelkiAdManager::kOneMoreSpinFa);
     EXPECT_EQ(events, std::vector<std::string>{"wheel"});

@@ -392,7 +392,11 @@ def boss(switches, at):
         {"type": "AnimationPlayer", "controller": "HalloweenBoss"}], "children": kids}
     # The ending: the video panel is its own player, so it runs once shown.
     ending = {"name": "Ending", "prefab": "Canvas", "active": False, "components": [
-        {"type": "VideoPlayer", "clip": "Zubo", "length": 5}]}
+        {"type": "VideoPlayer", "clip": "Zubo", "length": 5}, {"type": "LanguageScript"}], "children": [
+        {"name": "Ending Title" + suffix, "tag": tag, "position": [540, 1440], "components": [dict(
+            {"type": "TextLabel", "text": text, "fontSize": 110, "color": "#ffffff", "size": [960, 180],
+             "sortingOrder": 1000003}, **({"rightToLeft": True} if tag == "persian" else {}))]}
+        for suffix, tag, text in ((" En", "english", "Zubo"), (" Fa", "persian", "زوبو"))]}
     return [manager, ending]
 
 

@@ -288,7 +288,7 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
                 fill(quad, cc);
             }
         } else if (auto* v = dynamic_cast<VideoPlayer*>(it.c)) {
-            // The chapter intro, drawn: night sky, a rising sun, the title.
+            // The chapter intro, drawn: night sky and a rising sun.
             float u = std::clamp(v->playedSeconds() / std::max(0.1f, v->length), 0.0f, 1.0f);
             fill(area, {24, 28, 60, 255});
             std::vector<SDL_FPoint> sun;
@@ -298,13 +298,7 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
                 sun.push_back(m.map(sc + Vec2{std::cos(a), std::sin(a)} * 160));
             }
             fill(sun, {255, 196, 72, 255});
-            int w = 0, h = 0;
-            std::string title = v->clip.empty() ? "Zubo" : v->clip;
-            if (SDL_Texture* tex = textTexture(title, int(90 * m.k), {255, 255, 255, 255}, false, w, h)) {
-                SDL_FPoint c = m.map({view.design.x / 2, view.design.y * 0.75f});
-                SDL_FRect dst{c.x - float(w) / 2, c.y - float(h) / 2, float(w), float(h)};
-                SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-            }
+            // The title is the scene's own label above the video, in the player's language.
             SDL_FRect bar{float(vp.x) + 0.1f * float(vp.w), float(vp.y) + 0.9f * float(vp.h), 0.8f * float(vp.w) * u, 12 * m.k};
             fill(bar, {255, 255, 255, 200});
         }
