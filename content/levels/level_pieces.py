@@ -41,3 +41,35 @@ def boss_won(title, title_fa, title_size, reward, outline, levels_menu, width=76
               {"name": "Text Fa", "tag": "persian", "components": [
                   {"type": "TextLabel", "text": "مراحل", "rightToLeft": True, "fontSize": 64,
                    "color": "#ffffff", "size": [600, 120], "sortingOrder": 64}]}]}]}
+
+
+PACE = 3  # seconds a player takes to think out and make one swipe
+
+
+def star_numbers(par):
+    """A level's time budget and star thresholds from its par: a player who
+    plays the par line at a thinking pace (and reads the note first) keeps
+    three stars; twice as slow, two; any win, one."""
+    three = PACE * par + 6
+    time = 5 * -(-(three * 3 + 20) // 5)
+    return {"time": time, "threeStars": time - three, "twoStars": time - 2 * three, "oneStar": 1}
+
+
+def note(en, fa):
+    """The level's note over the board: what is new in it, in both languages."""
+    return {"name": "Level Note", "prefab": "Canvas", "children": [
+        {"name": "Note En", "prefab": "Label", "tag": "english", "position": [540, 1580],
+         "components": [{"type": "TextLabel", "text": en, "fontSize": 44, "color": "#1d3557", "size": [980, 150]}]},
+        {"name": "Note Fa", "prefab": "Label", "tag": "persian", "position": [540, 1580],
+         "components": [{"type": "TextLabel", "text": fa, "fontSize": 46, "color": "#1d3557", "size": [980, 150],
+                         "rightToLeft": True}]}]}
+
+
+def proven(model, what):
+    """The fewest-swipe line of a map by the designers' model; a map it
+    cannot win stops the writer, naming the level."""
+    import puzzle
+    got = puzzle.measure(model, trials=1)
+    if got["par"] is None:
+        raise SystemExit("%s: the model finds no win" % what)
+    return got["line"]

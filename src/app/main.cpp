@@ -2,11 +2,13 @@
 // check the content. `zubo --help` lists the flags.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "tools/device_simulators.h"
 #include "tools/level_report.h"
 #include "tools/level_solver.h"
+#include "tools/level_watch.h"
 
 #ifdef ZUBO_HAS_SDL
 #include <SDL.h>
@@ -49,6 +52,7 @@ const char* kUsage =
     "       zubo --check                          validate every scene, prove every level solvable, then the report\n"
     "       zubo --report [--json]                one line per level: par, positions, dead ends, greedy and random\n"
     "                                             players, the nearest other map (content/README.md); --json for tools\n"
+    "       zubo --level FILE [--headless ...]      play one level file (in the window, again at every save)\n"
     "       zubo --help                           this text\n"
     "  --content DIR   the content folder (default: the one beside the executable or in the source tree)\n"
     "script steps, one per line: frames N | wait S | realwait S | swipe right|left|up|down | key NAME |\n"
@@ -56,7 +60,7 @@ const char* kUsage =
 
 struct Args {
     bool headless = false, check = false, report = false, json = false, help = false;
-    std::string scene, script, dump, screenshot, dataDir, content;
+    std::string scene, script, dump, screenshot, dataDir, content, level;
     int frames = -1;
 };
 
@@ -68,7 +72,8 @@ int usageError(const std::string& what) {
 bool parse(int argc, char** argv, Args& a, std::string& err) {
     std::map<std::string, std::string*> values{{"--scene", &a.scene},      {"--script", &a.script},
                                                {"--dump", &a.dump},        {"--screenshot", &a.screenshot},
-                                               {"--data-dir", &a.dataDir}, {"--content", &a.content}};
+                                               {"--data-dir", &a.dataDir}, {"--content", &a.content},
+                                               {"--level", &a.level}};
     for (int i = 1; i < argc; ++i) {
         std::string f = argv[i];
         if (f == "--headless") a.headless = true;
@@ -91,8 +96,11 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
     }
     if (a.json && !a.report) return err = "--json goes with --report", false;
     if (a.check && a.report) return err = "--check already ends with the report; give one of them", false;
-    if (a.headless && a.scene.empty()) return err = "--headless needs --scene NAME|INDEX", false;
-    if (!a.screenshot.empty() && a.scene.empty()) return err = "--screenshot needs --scene NAME|INDEX", false;
+    if (!a.level.empty() && !a.scene.empty()) return err = "--level and --scene do not go together", false;
+    if (!a.level.empty() && (a.check || a.report)) return err = "--level and --check or --report do not go together", false;
+    const bool where = !a.scene.empty() || !a.level.empty();
+    if (a.headless && !where) return err = "--headless needs --scene NAME|INDEX or --level FILE", false;
+    if (!a.screenshot.empty() && !where) return err = "--screenshot needs --scene NAME|INDEX or --level FILE", false;
     if (!a.headless && !a.dump.empty()) return err = "--dump goes with --headless", false;
     if (!a.headless && a.screenshot.empty() && !a.script.empty())
         return err = "--script goes with --headless or --screenshot", false;
@@ -200,11 +208,21 @@ int main(int argc, char** argv) {
 #else
     const bool inWindow = false;
 #endif
-    if (!inWindow) {
+    // A level file is read before anything opens, so a broken one is reported plainly.
+    if (!inWindow || !a.level.empty()) {
         try {
             lib.load();
         } catch (const zubo::content::ContentError& e) {
             report(e);
+            return 1;
+        }
+    }
+
+    std::unique_ptr<zubo::tools::LevelWatch> watch;
+    if (!a.level.empty()) {
+        watch = std::make_unique<zubo::tools::LevelWatch>(lib, a.level);
+        if (!watch->reread()) {
+            std::fprintf(stderr, "%s\n", watch->error().c_str());
             return 1;
         }
     }
@@ -241,7 +259,7 @@ int main(int argc, char** argv) {
     }
 
     if (a.headless || !a.screenshot.empty()) {
-        int index = lib.indexOf(a.scene);
+        int index = watch ? watch->index() : lib.indexOf(a.scene);
         if (index < 0) return usageError("no scene \"" + a.scene + "\" in " + root + "/scenes.json");
         zubo::HeadlessOptions o;
         if (!dataDir.empty()) o.storePath = dataDir + "/zubo.db";
@@ -257,7 +275,7 @@ int main(int argc, char** argv) {
         zubo::tools::DeviceSimulators device(dataDir.empty() ? "" : dataDir + "/consent.txt", host.log());
         device.provide(host.engine().services());
         host.onFrame = [&device](double dt) { device.advance(dt); };
-        host.engine().setSceneList(lib.sceneEntries());
+        host.engine().setSceneList(watch ? watch->sceneEntries() : lib.sceneEntries());
         if (!host.engine().loadSceneNow(index)) {
             std::fprintf(stderr, "zubo: %s\n", host.log().lines().empty() ? "the scene failed to load" : host.log().lines().back().text.c_str());
             return 1;
@@ -312,6 +330,11 @@ int main(int argc, char** argv) {
     std::string noDisplay;
     if (!zubo::sdl::displayAvailable(noDisplay)) return headlessDemo(lib, noDisplay);
 #else
+    if (!inWindow && watch) {
+        std::fprintf(stderr, "zubo: no display (%s) to play the level in; --headless --level FILE runs it\n",
+                     noDisplay.c_str());
+        return 1;
+    }
     if (!inWindow) return headlessDemo(lib, noDisplay);
 #endif
 #ifndef ZUBO_HAS_WEB
@@ -330,10 +353,10 @@ int main(int argc, char** argv) {
         auto it = lib.sounds().find(clip);
         return it != lib.sounds().end() && it->second.loop;
     };
-    o.start = [&lib, inWindow](zubo::Engine& e) {
-        if (inWindow) lib.load();
-        e.setSceneList(lib.sceneEntries());
-        e.loadSceneNow(0);
+    o.start = [&lib, &watch, &a, inWindow](zubo::Engine& e) {
+        if (inWindow && a.level.empty()) lib.load();
+        e.setSceneList(watch ? watch->sceneEntries() : lib.sceneEntries());
+        e.loadSceneNow(watch ? watch->index() : 0);
     };
     if (const char* f = std::getenv("ZUBO_FRAMES")) o.frames = std::atoi(f);
 #ifdef ZUBO_HAS_WEB
@@ -341,7 +364,17 @@ int main(int argc, char** argv) {
     return 0;
 #else
     try {
-        return zubo::sdl::runWindow(o);
+        if (a.level.empty()) return zubo::sdl::runWindow(o);
+        // The designer's loop: the level is read again whenever it is saved.
+        zubo::sdl::WindowRun run(o);
+        if (!run.ok()) return 1;
+        auto last = std::chrono::steady_clock::now();
+        while (run.turn()) {
+            auto now = std::chrono::steady_clock::now();
+            watch->poll(run.engine(), std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        return 0;
     } catch (const zubo::content::ContentError& e) {
         report(e);
         return 1;

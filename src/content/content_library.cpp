@@ -134,6 +134,13 @@ LevelDoc ContentLibrary::readLevelAt(int index) const {
     return readLevel(readJsonFile(root_, e.file), e.file, prefabs_);
 }
 
+SceneDef ContentLibrary::readLevelText(const std::string& text, const std::string& file, int index) const {
+    LevelDoc level = readLevel(parseJson(text, file), file, prefabs_);
+    std::string frameFile;
+    const Json& frame = frameFor(level, frameFile);
+    return expandLevel(level, frame, frameFile, prefabs_, LevelPlace{index, list_.at(size_t(index)).name});
+}
+
 SceneDef ContentLibrary::readScene(int index) const {
     const auto& e = list_.at(size_t(index));
     if (e.isLevel) {

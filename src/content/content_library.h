@@ -45,6 +45,9 @@ public:
     // One scene as read (levels expanded with their frame), not yet validated.
     SceneDef readScene(int index) const;
     LevelDoc readLevelAt(int index) const;
+    // A level file from anywhere (a designer's draft), expanded with its frame
+    // as the level of scene `index`; `text` is the file's contents, `file` its name.
+    SceneDef readLevelText(const std::string& text, const std::string& file, int index) const;
 
     // Every fault of every scene in the list, read and validated, nothing built.
     std::vector<Problem> check() const;

@@ -117,7 +117,7 @@ TEST(InLevelMenu, RetryWithOneHeartRestartsWithNoneAndThenOnlySaysSo) {
     ASSERT_TRUE(GlobalControl::Instance);
     GlobalControl::Instance->life = 1;
     const Vec3 start = L.blue();
-    L.play("swipe down\nrealwait 0.5");
+    L.play("swipe " + e2e::library().readLevelAt(2).solution.at(0) + "\nrealwait 0.5");
     ASSERT_NE(L.blue().y, start.y) << "the level is under way before the retry";
     L.play("press Pause\nrealwait 0.5\npress Retry\nrealwait 0.5\npress Retry Yes\nframes 3");
     EXPECT_EQ(L.host.engine().activeSceneIndex(), 2);

@@ -1,233 +1,291 @@
 #!/usr/bin/env python3
-"""Chapter 1's level files from their maps. The chapter teaches one idea every
-level or two: a single character, walls, two and three characters, coins,
-spikes; then the grid, where a character slides until the floor ends (holes,
-doors with a button and with a switch); then, back on the ray floor, a button
-and its doors, the inverter, escalators, a walking bug and a cannon.
+"""Chapter 1's level files from their maps: the meadow and the jungle, on the
+ray floor. The chapter teaches its pieces one at a time (the plan is in
+content/README.md): walls, two characters, coins, spikes, three characters, a
+friend as a wall, a button and its doors; then its last levels combine them.
 
-Plain ray levels: (about, par, map); symbols # wall, . floor, B/P/N characters,
-G goal (one character), 2 and 3 goals of two- and three-character levels, c
-coin, x spikes. GRID levels: (GRID, about, about in Persian, par, map), made by
-chapter 2's grid_level (its symbols). PIECES levels: (PIECES, about, about in
-Persian, solution, map[, the bug's round]), made by chapter 3's level (its
-symbols); their par is the solution's length. `zubo --check` proves every par
-(the solver's model, or a search played in the game for the pieces) and
-reports the fewest swipes and a line when a number here is wrong.
+Symbols: # wall, . floor, B/P/N characters, G goal (one character), 2 and 3
+goals of two- and three-character levels, c coin, x spikes, b a button and D
+the doors it opens. The writer proves every map with the designers' model
+(levels/puzzle.py) and stores its fewest-swipe line as the par and the hint;
+the star thresholds follow from the par. `zubo --check` proves them again.
 
 The chapter ends with the jungle boss (scene 21, `boss_level`): a grid level on
 levels/frame_boss1.json whose two switches beat it. It keeps its winning swipes,
 found by playing it headless, one swipe a second."""
 import json
 import os
-import runpy
 import sys
-import types
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from level_pieces import boss_won, label, sprite  # noqa: E402
+import puzzle  # noqa: E402
+from level_pieces import boss_won, note, proven, sprite, star_numbers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
 
 
-def chapter_writer(chapter):
-    """Another chapter's level writer, for the pieces it brings."""
-    path = os.path.join(os.path.dirname(HERE), chapter, "make_levels.py")
-    return types.SimpleNamespace(**runpy.run_path(path, run_name=chapter + "_levels"))
-
-
-GRID, PIECES = "grid", "pieces"
 LEGEND = {"#": "Wall", "B": "Blue", "P": "Pink", "N": "Green", "G": "Goal", "2": "Goal2", "3": "Goal3", "c": "Coin",
-          "x": "Spike"}
+          "x": "Spike", "D": "Door"}
+KINDS = {"#": "wall", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal", "c": "coin",
+         "x": "deadly", "b": "button:D", "D": "door"}
 
+# (note, note in Persian, map)
 LEVELS = [
-    ("A single step: swipe right.", 1, [
-        "#######",
-        "#B...G#",
-        "#######",
-    ]),
-    ("Walls stop you.", 3, [
-        "########",
-        "#B.....#",
-        "#.####.#",
-        "#......#",
-        "#.###G.#",
-        "########",
-    ]),
-    ("Two friends, two goals. Every swipe moves both.", 3, [
-        "#######",
-        "#.P...#",
-        "#22B#.#",
-        "#####.#",
-        "#####.#",
-        "#######",
-    ]),
-    ("Three of a kind.", 5, [
-        "########",
-        "##.N3###",
-        "###...##",
-        "###.B3##",
-        "###.3###",
-        "###P####",
-        "########",
-        "########",
-    ]),
-    ("Coins along the way.", 4, [
-        "########",
-        "#...ccG#",
-        "#.c.####",
-        "##.....#",
-        "#...B#.#",
-        "########",
-    ]),
-    ("Mind the spikes.", 5, [
-        "########",
-        "####.xx#",
-        "#..#.###",
-        "#B...###",
-        "#.#...##",
-        "##G.####",
-        "########",
-    ]),
-    ("A friend makes a wall.", 4, [
-        "#######",
-        "#..c2##",
-        "#...###",
-        "#..#.##",
-        "#2cP..#",
-        "##.B.##",
-        "#######",
-    ]),
-    (GRID, "On this floor you slide until it ends.", "روی این زمین تا انتهای آن سر می‌خوری.", 2, [
+    ("Swipe or press an arrow key: Blue slides until a wall stops it. Bring Blue to the goal.",
+     "بکشید یا یک کلید جهت\u200cنما را بزنید: آبی تا وقتی دیواری جلویش را بگیرد سر می\u200cخورد. آبی را به هدف برسانید.", [
         "#######",
         "#B....#",
-        "#.....#",
-        "#....G#",
+        "#.###.#",
+        "#...#G#",
         "#######",
     ]),
-    (GRID, "Holes in the floor stop you too.", "چاله‌های زمین هم تو را نگه می‌دارند.", 2, [
+    ("You cannot stop halfway: plan where each slide ends.",
+     "وسط راه نمی\u200cشود ایستاد: از پیش ببینید هر حرکت کجا تمام می\u200cشود.", [
+        "#######",
+        "#..#.##",
+        "#.##..#",
+        "#.....#",
+        "#.B#.G#",
+        "#######",
+    ]),
+    ("Two friends move with every swipe, and each needs a goal of its own.",
+     "با هر حرکت دو دوست با هم حرکت می\u200cکنند و هر کدام هدف خودش را می\u200cخواهد.", [
         "########",
-        "#B.. ..#",
         "#......#",
-        "#..G...#",
+        "#.P..B##",
+        "#..##2.#",
+        "##.#.#.#",
+        "#....#2#",
+        "#.#...##",
         "########",
     ]),
-    (GRID, "A button opens the door for good.", "دکمه در را برای همیشه باز می‌کند.", 3, [
-        "#########",
-        "#B..a...#",
-        "#######.#",
-        "#G..D...#",
-        "#########",
-    ]),
-    (GRID, "A switch flips its doors every time you cross it.", "کلید هر بار که از رویش رد شوی درها را برمی‌گرداند.", 3, [
-        "#########",
-        "#B.s....#",
-        "#######.#",
-        "#G..D...#",
-        "#########",
-    ]),
-    (PIECES, "A button opens the red doors.", "دکمه درهای قرمز را باز می کند.", ["right", "down", "left"], [
+    ("Two friends again: a wall that stops one may let the other slide on.",
+     "باز دو دوست: دیواری که یکی را نگه می\u200cدارد شاید دیگری را رها کند.", [
         "########",
-        "#B.b..##",
+        "##...#.#",
+        "#...#..#",
+        "#.#.B.##",
+        "##.#P#.#",
+        "#2.....#",
+        "#2.##..#",
+        "########",
+    ]),
+    ("Coins lie off the way: pick them up if you can, they pay for hints.",
+     "سکه\u200cها کمی دور از راه\u200cاند: اگر توانستید جمعشان کنید، با آن\u200cها راهنما بخرید.", [
+        "########",
+        "#..##..#",
+        "##.#..G#",
+        "###...##",
+        "###c#.##",
+        "##.B...#",
+        "#c...#.#",
+        "########",
+    ]),
+    ("Coins and two friends: who takes the detour?",
+     "سکه\u200cها و دو دوست: چه کسی راه دورتر را می\u200cرود؟", [
+        "########",
+        "#...P..#",
+        "##.#...#",
+        "#...2#.#",
+        "#.#..#.#",
+        "#..##.##",
+        "#.B...2#",
+        "########",
+    ]),
+    ("Spikes: sliding over them ends the try. Find a way round.",
+     "خارها: سر خوردن از رویشان بازی را تمام می\u200cکند. راهی از کنارشان پیدا کنید.", [
+        "########",
+        "###.#.##",
         "#####..#",
-        "#G.D...#",
+        "#Bx#.G.#",
+        "#....#.#",
+        "##....x#",
+        "#..##.x#",
         "########",
     ]),
-    (PIECES, "The purple tile turns every swipe around.", "کاشی بنفش همه حرکت ها را برعکس می کند.", ["right", "down", "right"], [
+    ("Spikes and two friends: every swipe must be safe for both.",
+     "خارها و دو دوست: هر حرکت باید برای هر دو بی\u200cخطر باشد.", [
         "########",
-        "#G.....#",
-        "######.#",
-        "#B..i..#",
+        "####.Px#",
+        "#.#2.#.#",
+        "#...#..#",
+        "#x..#.##",
+        "#.#.#..#",
+        "#2.....#",
+        "#B...#.#",
         "########",
     ]),
-    (PIECES, "Backwards, the long way round.", "برعکس، از راه دور.", ["right", "up", "right", "up"], [
+    ("Three friends, three goals, one swipe for all.",
+     "سه دوست، سه هدف، یک حرکت برای همه.", [
+        "########",
+        "#.....##",
+        "#.#N.###",
+        "##.#33B#",
+        "##.P...#",
+        "#..#..##",
+        "#...#3.#",
+        "########",
+    ]),
+    ("Three friends: bring them together before the last slide.",
+     "سه دوست: پیش از آخرین حرکت آن\u200cها را کنار هم بیاورید.", [
+        "########",
+        "##..3.3#",
+        "#..#.#.#",
+        "#.##..##",
+        "#...#N.#",
+        "#..#PB##",
+        "#.#3...#",
+        "########",
+    ]),
+    ("A friend who stands still is a wall: park one to stop the other.",
+     "دوستی که ایستاده مثل دیوار است: یکی را نگه دارید تا دیگری پشتش بایستد.", [
         "#########",
-        "#B..i...#",
-        "#######.#",
-        "#.......#",
-        "#.#######",
-        "#G......#",
+        "##...#.##",
+        "#B#...P.#",
+        "#.x##..##",
+        "#2....###",
+        "##2.....#",
+        "#..#....#",
         "#########",
     ]),
-    (PIECES, "Escalators carry you on.", "پله برقی شما را جلو می برد.", ["right", "left"], [
+    ("Friends as walls once more, with spikes close by.",
+     "باز هم دوستان به جای دیوار، با خارهایی در همان نزدیکی.", [
         "#########",
-        "#G......#",
-        "#####.###",
-        "#B...^..#",
-        "#########",
-    ]),
-    (PIECES, "One escalator leads to the next.", "هر پله برقی به بعدی می رسد.", ["right"], [
-        "#########",
-        "#G...<..#",
-        "##......#",
-        "#B...^..#",
+        "##22.#..#",
+        "#.#....##",
+        "#.....###",
+        "##..#x..#",
+        "##.P..#.#",
+        "#..#..B.#",
         "#########",
     ]),
-    (PIECES, "A bug walks its round. Do not meet it.", "یک کفشدوزک راه می رود. به آن نخورید.", ["right", "down"], [
+    ("A button opens the red doors for good: reach it first.",
+     "دکمه درهای قرمز را برای همیشه باز می\u200cکند: اول به آن برسید.", [
+        "########",
+        "#....###",
+        "#.##D###",
+        "#..#G#.#",
+        "#...#..#",
+        "##.....#",
+        "#..#.Bb#",
+        "#.#....#",
+        "########",
+    ]),
+    ("The button is out of the way: press it, then come back through the door.",
+     "دکمه سر راه نیست: آن را بزنید و بعد از در برگردید.", [
+        "########",
+        "#..##..#",
+        "#....#.#",
+        "##.#.B.#",
+        "#...##.#",
+        "#.#..bD#",
+        "#.G..#.#",
+        "#..#..##",
+        "########",
+    ]),
+    ("Two friends and two doors: one presses, both pass.",
+     "دو دوست و دو در: یکی دکمه را می\u200cزند، هر دو رد می\u200cشوند.", [
         "#########",
-        "#B......#",
-        "#.#####.#",
-        "#.#...#.#",
-        "#w.....G#",
-        "#########",
-    ], [(1, 1), (5, 1)]),
-    (PIECES, "Mind the cannon's line.", "مراقب مسیر توپ باشید.", ["left", "down"], [
-        "#########",
-        "#g##...B#",
-        "#.##.####",
-        "#.......#",
-        "#e##G####",
+        "##.2D..##",
+        "#..#.#..#",
+        "#.#D#...#",
+        "#...P##.#",
+        "#b...2..#",
+        "#...B.#.#",
+        "##.#..###",
         "#########",
     ]),
-    (PIECES, "Escalators, backwards.", "پله برقی ها، برعکس.", ["right", "right"], [
+    ("Three friends, a door and spikes: all the meadow taught you.",
+     "سه دوست، یک در و خارها: هر چه چمنزار یادتان داد.", [
         "#########",
-        "#B.i...v#",
-        "##......#",
-        "##.###..#",
-        "#G..<...#",
+        "#PD#....#",
+        "#....N.##",
+        "#.##..#.#",
+        "#.#x###.#",
+        "#...#..B#",
+        "#..##...#",
+        "##33.3b##",
         "#########",
     ]),
-    ("Everything at once.", 8, [
-        "##########",
-        "####.....#",
-        "######.#x#",
-        "####x#.###",
-        "#.###.P###",
-        "#c.#..2.##",
-        "#.cc..#B##",
-        "#.########",
-        "#2#####x##",
-        "##########",
+    ("Into the jungle: the long way round is the only way.",
+     "به جنگل: راه دور تنها راه است.", [
+        "#########",
+        "#.b#.#3##",
+        "#...#3.D#",
+        "#.#...###",
+        "#D..#N..#",
+        "##.B.#3P#",
+        "#..#c..##",
+        "#########",
+    ]),
+    ("Every friend has a job here: a wall, a presser, a runner.",
+     "اینجا هر دوست کاری دارد: دیوار، دکمه\u200cزن، دونده.", [
+        "#########",
+        "#3.#.3..#",
+        "#.P...###",
+        "#..B##..#",
+        "#3....N##",
+        "##..#x.##",
+        "#.#..#..#",
+        "#Db.....#",
+        "#########",
+    ]),
+    ("One swipe too many and a friend is stuck for good. Think first.",
+     "یک حرکت اضافه و دوستی برای همیشه گیر می\u200cافتد. اول فکر کنید.", [
+        "#########",
+        "#.N#.#.##",
+        "#P...#..#",
+        "#.#.....#",
+        "#.#b#.#B#",
+        "#D.#..#.#",
+        "#D#...33#",
+        "##..3#x##",
+        "#########",
+    ]),
+    ("The jungle's last puzzle before its boss.",
+     "آخرین معمای جنگل پیش از غولش.", [
+        "#########",
+        "#.##....#",
+        "#...##.3#",
+        "##b....##",
+        "#..B..###",
+        "###D#..##",
+        "#x##.#P.#",
+        "#D..3.3N#",
+        "#########",
     ]),
 ]
 
 
 def write_all():
-    grid, pieces = chapter_writer("chapter2"), chapter_writer("chapter3")
-    for i, entry in enumerate(LEVELS):
-        n = i + 1
-        if entry[0] == GRID:
-            _, about, about_fa, par, rows = entry
-            doc = grid.grid_level(rows, n, about, about_fa, {"par": par})
-        elif entry[0] == PIECES:
-            doc = pieces.level(n, *entry[1:])
-        else:
-            doc = ray_level(n, *entry)
-        write(os.path.join(HERE, "level%02d.json" % n), doc)
+    seen = set()
+    for i, (about, about_fa, rows) in enumerate(LEVELS):
+        for text in (about, about_fa):
+            if text in seen:
+                raise SystemExit("level %d: the note \"%s\" is used twice" % (i + 1, text))
+            seen.add(text)
+        write(os.path.join(HERE, "level%02d.json" % (i + 1)), ray_level(i + 1, about, about_fa, rows))
 
 
-def ray_level(n, about, par, rows):
+def ray_level(n, about, about_fa, rows):
+    line = proven(puzzle.Model(rows, KINDS), "chapter 1, level %d" % n)
     used = {ch for row in rows for ch in row}
     # Every open cell has floor under it; the floor comes second so that a
     # character stays the first object of its cell.
     legend = {k: (v if k == "#" else [v, "Floor"]) for k, v in LEGEND.items() if k in used}
+    links = []
+    if "b" in used:
+        legend["b"] = {"place": ["Button", "Floor"], "link": "RayButton.Block"}
+        links.append({"from": "b", "to": ["D"]})
     rows = [row.replace(".", "f") for row in rows]
     legend["f"] = "Floor"
-    # Harder levels get more time; stars reward a quick solve.
-    t = 60 + 5 * (n // 4)
-    return {"about": about, "model": "ray", "par": par,
-            "numbers": {"time": t, "threeStars": t - 20, "twoStars": t - 40, "oneStar": 1},
-            "map": rows, "legend": legend}
+    doc = {"about": about, "model": "ray", "par": len(line), "solution": line, "numbers": star_numbers(len(line)),
+           "map": rows, "legend": legend}
+    if links:
+        doc["links"] = links
+    doc["extras"] = [note(about, about_fa)]
+    return doc
 
 
 # The jungle boss: it sits on the K cells over the top row and its guns sweep
@@ -355,16 +413,11 @@ def boss_level(index):
             sprite("Rectangle", [1080, 1920], [214, 40, 40, 0], 1),
             {"type": "AnimationPlayer", "controller": "JungleAlarm"}]},
         boss_won("The jungle boss is beaten!", "غول جنگل شکست خورد!", 64, reward, "#2d6a4f", "Chapter1LevelsMenu")]}
-    hint = {"name": "Hint", "prefab": "Canvas", "children": [
-        {"name": "Hint", "prefab": "Label", "tag": "english", "position": [540, 1560], "components": [
-            {"type": "TextLabel", "text": "Step on both switches. Never stop in the guns' row!", "fontSize": 44,
-             "color": "#1d3557", "size": [980, 150]}]},
-        {"name": "Hint Fa", "prefab": "Label", "tag": "persian", "position": [540, 1560], "components": [
-            {"type": "TextLabel", "text": "روی هر دو کلید برو. هرگز در ردیف تفنگ‌ها نایست!", "fontSize": 44,
-             "color": "#1d3557", "size": [980, 150], "rightToLeft": True}]}]}
+    hint = note("Step on both switches. Never stop in the guns' row!",
+                "روی هر دو کلید برو. هرگز در ردیف تفنگ‌ها نایست!")
     doc = {"about": "The jungle boss: two switches beat it; its guns sweep the top row.", "model": "grid",
            "frame": "levels/frame_boss1.json", "par": len(BOSS_SOLUTION), "solution": BOSS_SOLUTION,
-           "numbers": {"time": 90, "threeStars": 70, "twoStars": 50, "oneStar": 1},
+           "numbers": star_numbers(len(BOSS_SOLUTION)),
            "map": rows, "legend": {"#": "Wall", "B": ["GridBlue", "Floor"], "f": "Floor"},
            "extras": [manager, panel, hint]}
     write(os.path.join(HERE, "level%02d.json" % index), doc)
