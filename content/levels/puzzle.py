@@ -9,6 +9,7 @@ dead ends, a greedy player, random swipes. `zubo --check` has the last word.
 A map is read through a symbol table {symbol: kind}; kinds: wall, floor, hole,
 mover, goal, coin, deadly, door, open door, button:G, switch:G (G: the door
 symbols the trigger flips), ice:DIR, escalator:DIR, inverter, norest."""
+import math
 import random
 from collections import deque
 
@@ -98,24 +99,44 @@ class Model:
                 return None
         new = list(new)
         way = OPPOSITE[d] if inv else d
+        for path in paths:
+            if any(c in self.deadly for c in path):
+                return None
+        # Buttons and switches act in the order the glides enter them (a cell
+        # half a tile before its centre); a door crossed must stay open from
+        # the glide's entering its cell to its leaving it.
+        entries = []
         for i, path in enumerate(paths):
-            for k, c in enumerate(path):
-                if c in self.deadly:
-                    return None
+            for j, c in enumerate(path, 1):
                 for t in self.trigger_at.get(c, ()):
-                    _, once, ds = self.triggers[t]
-                    if once and spent >> t & 1:
-                        continue
-                    if once:
-                        spent |= 1 << t
-                    for j in ds:
-                        doors ^= 1 << j
+                    entries.append((self._time(len(path), j - 0.5), t))
+        entries.sort(key=lambda e: e[0])
+        flips = {}
+        for time, t in entries:
+            _, once, ds = self.triggers[t]
+            if once and spent >> t & 1:
+                continue
+            if once:
+                spent |= 1 << t
+            for j in ds:
+                doors ^= 1 << j
+                flips.setdefault(j, []).append(time)
+        for i, path in enumerate(paths):
+            n = len(path)
+            for j, c in enumerate(path[:-1], 1):
+                k = self.door_at.get(c)
+                if k is None or k not in flips:
+                    continue
+                t_in, t_out = self._time(n, j - 0.5), self._time(n, j + 0.5)
+                if sum(1 for f in flips[k] if f <= t_in) % 2 or any(t_in < f < t_out for f in flips[k]):
+                    return None
+        for i, path in enumerate(paths):
             if path and not self.grid and not inv:
                 if movers[i] in self.inverter or any(c in self.inverter for c in path[:-1]):
                     inv = True
             if path and self.grid:
                 ahead = (new[i][0] + STEP[way][0], new[i][1] + STEP[way][1])
-                if self.ice.get(ahead) == way and ahead in self.ice:
+                if self.ice.get(ahead) == way:
                     broken |= 1 << self.ice_cells.index(ahead)
         # Escalators carry a character that came to rest on them on, alone.
         if self.escalator and not self.grid:
@@ -148,9 +169,16 @@ class Model:
                 if not moved:
                     break
         for c in new:
-            if self.closed(c, doors) or c in self.norest:
+            # On the grid a door shut on a character waits for it to leave.
+            if (self.closed(c, doors) and not self.grid) or c in self.norest:
                 return None
         return (tuple(new), doors, spent, broken, inv)
+
+    def _time(self, length, at):
+        """When a glide of `length` tiles is `at` tiles on: grid glides keep
+        one speed, a ray glide eases in over a time its length sets."""
+        at = min(max(at, 0.0), float(length))
+        return at if self.grid else length * math.acos(1.0 - at / length)
 
     def _blocked(self, c, doors):
         return c in self.wall or self.closed(c, doors) or not (0 <= c[0] < self.w and 0 <= c[1] < self.h)
