@@ -378,8 +378,8 @@ struct WindowRun::State {
         const SaveTrouble trouble = store->trouble();
         if (trouble == SaveTrouble::None) return;
         const bool persian = store->getString("language") == "persian";  // the game's language setting
-        drawer->box(viewport, 540, 1872, 1048, 72, SDL_Color{48, 24, 24, 230}, 0.3f);
-        drawer->line(viewport, saveTroubleText(trouble, persian), 540, 1872, 30, SDL_Color{255, 255, 255, 255},
+        drawer->box(viewport, 540, 1890, 1060, 56, SDL_Color{48, 24, 24, 230}, 0.3f);
+        drawer->line(viewport, saveTroubleText(trouble, persian), 540, 1890, 28, SDL_Color{255, 255, 255, 255},
                      persian);
     }
 
