@@ -232,7 +232,7 @@ def back_button(name, op, target="@Menu", pos=(540, 420), order=230):
 def chapters_panel():
     M = "@Menu"
     kids = [blocker("Chapters Card", (540, 960), (960, 1400), 200)]
-    kids += texts("Chapters Title", "Chapters", "فصل ها", (540, 1560), (800, 120), 84, INK, 215)
+    kids += texts("Chapters Title", "Chapters", "فصل‌ها", (540, 1560), (800, 120), 84, INK, 215)
     kids += icon("Chapter Coin Icon", (420, 1440), (660, 1440), [sprite("Circle", (60, 60), GOLD, 210, GOLD_EDGE, 5)])
     kids += texts("Chapter Coins", "0", "0", (540, 1440), (160, 70), 48, INK, 215)
     names = [("Chapter 1", "Meadow", "چمنزار", "Chapter1LevelsMenu", "@UI", "#90be6d", "#52796f"),
@@ -298,7 +298,7 @@ def settings_panel():
     kids += texts("Settings Title", "Settings", "تنظیمات", (540, 1560), (800, 120), 84, INK, 215)
     rows = [("Sound", "صدا", "SoundButton", "Sound Tick"), ("Music", "موسیقی", "MusicButton", "Music Tick"),
             ("Vibration", "لرزش", "VibrateButton", "Vibration Tick"),
-            ("Notifications", "اعلان ها", "NotifHandler", "Notification Tick")]
+            ("Notifications", "اعلان‌ها", "NotifHandler", "Notification Tick")]
     for i, (en, fa, op, tick) in enumerate(rows):
         y = 1400 - i * 150
         b = button(en + " Toggle", (540, y), (760, 120), None, None, [call(S, op)], "#f1faee", SKY_EDGE, 205)
@@ -330,7 +330,7 @@ def about_panel():
     kids = [blocker("About Card", (540, 960), (960, 1400), 200)]
     kids += texts("About Title", "About us", "درباره ما", (540, 1560), (800, 120), 84, INK, 215)
     kids += texts("About Text", "Zubo is made by a small studio.\nThank you for playing!",
-                  "زوبو را یک استودیوی کوچک ساخته.\nممنون که بازی می کنی!", (540, 1360), (820, 200), 46, INK, 215)
+                  "زوبو را یک استودیوی کوچک ساخته.\nممنون که بازی می‌کنی!", (540, 1360), (820, 200), 46, INK, 215)
     badge = obj("Review Badge", (290, 70), [sprite("Circle", (110, 110), GOLD, 215, GOLD_EDGE, 5)], active=False,
                 children=[obj("Review Badge Text", (0, 0), [label("+10", (100, 60), 40, "#ffffff", 230)])])
     kids.append(button("Rate", (540, 1140), (640, 140), "Rate the game", "به بازی امتیاز بده",
@@ -350,7 +350,7 @@ def heart_panel_main():
     kids = [blocker("Heart Card", (540, 1000), (880, 900), 300)]
     kids += texts("Heart Title", "More hearts", "قلب بیشتر", (540, 1350), (760, 110), 76, INK, 315)
     kids += texts("Heart Note", "Every level costs one heart.\nA heart comes back every 5 minutes.",
-                  "هر مرحله یک قلب می خواهد.\nهر ۵ دقیقه یک قلب برمی گردد.", (540, 1210), (800, 150), 40, INK, 315)
+                  "هر مرحله یک قلب می‌خواهد.\nهر ۵ دقیقه یک قلب برمی‌گردد.", (540, 1210), (800, 150), 40, INK, 315)
     kids.append(button("Heart Buy", (540, 1040), (640, 140), "One heart: 5 coins", "یک قلب: ۵ سکه",
                        [call(M, "HeartPurchaseCheck")], GREEN, GREEN_EDGE, 305, 52))
     kids.append(button("Heart Ad", (540, 880), (640, 140), "Watch an ad: +1 heart", "تبلیغ ببین: یک قلب",
@@ -363,7 +363,7 @@ def heart_panel_main():
 def exit_panel():
     M = "@Menu"
     kids = [blocker("Exit Card", (540, 960), (820, 560), 400)]
-    kids += texts("Exit Question", "Leave the game?", "از بازی خارج می شوی؟", (540, 1100), (740, 110), 64, INK, 415)
+    kids += texts("Exit Question", "Leave the game?", "از بازی خارج می‌شوی؟", (540, 1100), (740, 110), 64, INK, 415)
     kids.append(button("Exit Yes", (360, 900), (300, 130), "Yes", "بله", [call(M, "ExitPanelAccept")], RED, RED_EDGE,
                        405, 56))
     kids.append(button("Exit No", (720, 900), (300, 130), "No", "نه", [call(M, "ExitPanelCancel")], GREEN, GREEN_EDGE,

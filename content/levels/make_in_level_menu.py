@@ -68,7 +68,7 @@ def refresh_panel():
     o = ORDER + 100
     kids = [blocker("Retry Card", (540, 1000), (860, 760), o)]
     kids += texts("Retry Title", "Start again?", "از اول؟", (540, 1260), (760, 110), 76, INK, o + 15)
-    kids += texts("Retry Note", "Starting again costs one heart.", "شروع دوباره یک قلب می خواهد.", (540, 1140),
+    kids += texts("Retry Note", "Starting again costs one heart.", "شروع دوباره یک قلب می‌خواهد.", (540, 1140),
                   (780, 90), 42, INK, o + 15)
     kids.append(button("Retry Yes", (540, 1000), (560, 130), "Yes, one heart", "بله، یک قلب",
                        [call(UI, "RetryAcceptButton")], GREEN, GREEN_EDGE, o + 5, 52))
@@ -91,7 +91,7 @@ def hidden_panel(name, kids):
 def quit_panel():
     o = ORDER + 200
     kids = [blocker("Quit Card", (540, 1000), (860, 640), o)]
-    kids += texts("Quit Title", "Leave the level?", "از مرحله خارج می شوید؟", (540, 1200), (780, 110), 64, INK, o + 15)
+    kids += texts("Quit Title", "Leave the level?", "از مرحله خارج می‌شوید؟", (540, 1200), (780, 110), 64, INK, o + 15)
     kids.append(button("Quit Yes", (540, 1020), (520, 130), "Leave", "خروج", [call(UI, "QuitButtonAccept")], RED,
                        RED_EDGE, o + 5, 56))
     kids.append(button("Quit No", (540, 870), (520, 120), "Stay", "ماندن", [call(UI, "QuitButtonCancel")], GREEN,
@@ -104,7 +104,7 @@ def hint_panel():
     kids = [blocker("Hint Card", (540, 1000), (860, 760), o)]
     kids += texts("Hint Title", "A hint?", "راهنما؟", (540, 1260), (760, 110), 76, INK, o + 15)
     kids += texts("Hint Note", "See the way through this level\nfor 20 coins. The level starts again.",
-                  "راه این مرحله را با ۲۰ سکه ببینید.\nمرحله از اول شروع می شود.", (540, 1120), (800, 150), 40, INK,
+                  "راه این مرحله را با ۲۰ سکه ببینید.\nمرحله از اول شروع می‌شود.", (540, 1120), (800, 150), 40, INK,
                   o + 15)
     kids.append(button("Hint Buy", (540, 960), (560, 130), "Buy: 20 coins", "خرید: ۲۰ سکه",
                        [call(UI, "HintButtonAccept")], GREEN, GREEN_EDGE, o + 5, 52))
@@ -122,9 +122,10 @@ def help_panel():
     o = ORDER + 200
     kids = [blocker("Help Card", (540, 1000), (860, 760), o)]
     kids += texts("Help Title", "The way through", "راه حل", (540, 1260), (760, 110), 72, INK, o + 15)
-    kids += texts("Help Note", "Swipe in this order:", "به این ترتیب بکشید:", (540, 1150), (760, 80), 44, INK, o + 15)
-    kids += texts("Help Swipes", "$hint", "$hintFa", (540, 1040), (800, 120), 48, PURPLE_EDGE, o + 15)
-    kids += texts("Help Par", "Fewest swipes: $par", "کمترین حرکت: $parFa", (540, 920), (760, 80), 40, INK, o + 15)
+    kids += texts("Help Note", "Swipe in this order:", "به این ترتیب بکشید:", (540, 1170), (760, 70), 44, INK, o + 15)
+    # A long way through wraps to three lines before it is drawn smaller.
+    kids += texts("Help Swipes", "$hint", "$hintFa", (540, 1040), (780, 180), 48, PURPLE_EDGE, o + 15)
+    kids += texts("Help Par", "Fewest swipes: $par", "کمترین حرکت: $parFa", (540, 905), (760, 60), 40, INK, o + 15)
     kids.append(button("Help Close", (540, 790), (360, 110), "Close", "بستن", [call(UI, "ResumeButton")], GREEN,
                        GREEN_EDGE, o + 5, 50))
     return hidden_panel("Help Panel", kids)

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/numerals.h"
+#include "platform/saved_data.h"
+
 namespace zubo::sdl {
 
 DeviceOverlay::DeviceOverlay(const std::string& consentFile, Log& log) : consent(consentFile, log) {}
@@ -14,6 +17,8 @@ void DeviceOverlay::provide(Services& services) {
 
 void DeviceOverlay::advance(Services& services, double realSeconds) {
     // Only what is still ours is ticked and shown.
+    // The phone would speak its own language; here the game's is the best guess.
+    persian_ = services.store().getString("language", "") == "persian";
     adsOurs_ = services.get<Advertising>() == &ads;
     consentOurs_ = services.get<Consent>() == &consent;
     reviewOurs_ = services.get<ReviewService>() == &review;
@@ -52,36 +57,47 @@ void DeviceOverlay::tap(Vec2 p) {
 
 void DeviceOverlay::draw(SceneDrawer& d, SDL_Rect vp) {
     const SDL_Color white{255, 255, 255, 255}, ink{29, 53, 87, 255}, shade{0, 0, 0, 170};
+    const bool fa = persian_;
+    auto say = [&](const char* en, const char* persian, float y, float size, SDL_Color c, float x = 540) {
+        d.line(vp, fa ? persian : en, x, y, size, c, fa);
+    };
     if (adsOurs_ && ads.showing()) {
         const AdSimulator::Showing& s = *ads.showing();
         d.box(vp, 540, 960, 1080, 1920, {40, 44, 80, 255}, 0);
-        d.line(vp, "Advertisement", 540, 1300, 90, white);
-        d.line(vp, "(a stand-in for a real ad)", 540, 1180, 44, {200, 200, 220, 255});
+        say("Advertisement", "تبلیغ", 1300, 90, white);
+        say("(a stand-in for a real ad)", "(به جای یک تبلیغ واقعی)", 1180, 44, {200, 200, 220, 255});
         if (s.rewarded) {
-            int left = int(std::ceil(s.rewardSeconds - s.secondsShown));
-            d.line(vp, s.rewardEarned ? "Reward earned - close the ad" : "Reward in " + std::to_string(left) + " s", 540,
-                   900, 56, {255, 209, 102, 255});
+            const int left = int(std::ceil(s.rewardSeconds - s.secondsShown));
+            const SDL_Color gold{255, 209, 102, 255};
+            if (s.rewardEarned)
+                say("Reward earned - close the ad", "جایزه را گرفتی؛ تبلیغ را ببند", 900, 56, gold);
+            else
+                d.line(vp, fa ? "جایزه تا " + numberText(left, Language::Persian) + " ثانیه دیگر"
+                              : "Reward in " + numberText(left, Language::English) + " s",
+                       540, 900, 56, gold, fa);
         }
         d.box(vp, 980, 1820, 100, 100, {255, 255, 255, 230}, 0.5f);
         d.line(vp, "X", 980, 1820, 60, ink);
     } else if (consentOurs_ && consent.formShowing() != ConsentSimulator::Form::None) {
         d.box(vp, 540, 960, 1080, 1920, shade, 0);
         d.box(vp, 540, 960, 900, 800, white, 0.08f);
-        bool first = consent.formShowing() == ConsentSimulator::Form::Consent;
-        d.line(vp, first ? "Your privacy" : "Privacy options", 540, 1250, 70, ink);
-        d.line(vp, "Zubo shows ads. May they be chosen", 540, 1130, 42, ink);
-        d.line(vp, "for you from how you use the game?", 540, 1075, 42, ink);
+        if (consent.formShowing() == ConsentSimulator::Form::Consent)
+            say("Your privacy", "حریم خصوصی شما", 1250, 70, ink);
+        else
+            say("Privacy options", "گزینه‌های حریم خصوصی", 1250, 70, ink);
+        say("Zubo shows ads. May they be chosen", "زوبو تبلیغ نشان می‌دهد. تبلیغ‌ها", 1130, 42, ink);
+        say("for you from how you use the game?", "از روی بازی تو انتخاب شوند؟", 1075, 42, ink);
         d.box(vp, 540, 900, 760, 130, {6, 214, 160, 255}, 0.45f);
-        d.line(vp, "Yes, personalised ads", 540, 900, 48, white);
+        say("Yes, personalised ads", "بله، تبلیغ‌های مخصوص من", 900, 48, white);
         d.box(vp, 540, 740, 760, 130, {142, 202, 230, 255}, 0.45f);
-        d.line(vp, "No, general ads only", 540, 740, 48, ink);
+        say("No, general ads only", "نه، فقط تبلیغ‌های عمومی", 740, 48, ink);
     } else if (reviewOurs_ && review.dialogShowing()) {
         d.box(vp, 540, 960, 1080, 1920, shade, 0);
         d.box(vp, 540, 960, 860, 600, white, 0.08f);
-        d.line(vp, "Enjoying Zubo?", 540, 1150, 70, ink);
-        d.line(vp, "Tap a star to rate it", 540, 1060, 44, ink);
+        say("Enjoying Zubo?", "از زوبو خوشت می‌آید؟", 1150, 70, ink);
+        say("Tap a star to rate it", "برای امتیاز روی یک ستاره بزن", 1060, 44, ink);
         for (int s = 1; s <= 5; ++s) d.box(vp, float(300 + (s - 1) * 120), 920, 100, 100, {255, 209, 102, 255}, 0.5f);
-        d.line(vp, "Not now", 540, 740, 48, {33, 158, 188, 255});
+        say("Not now", "حالا نه", 740, 48, {33, 158, 188, 255});
     }
 }
 

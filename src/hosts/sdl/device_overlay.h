@@ -1,5 +1,5 @@
 // The desktop's stand-ins for a phone's own screens: the simulated ad on
-// screen, the consent form and the rating dialog. They are ticked with real
+// screen, the consent form and the rating dialog, in the game's language. They are ticked with real
 // time every frame, drawn over the game and take the pointer while shown.
 #pragma once
 
@@ -36,6 +36,7 @@ private:
     };
     std::vector<Hit> layout();  // what is on screen now and what a tap on it does
     bool adsOurs_ = false, consentOurs_ = false, reviewOurs_ = false;
+    bool persian_ = false;  // the game's language
 };
 
 }  // namespace zubo::sdl
