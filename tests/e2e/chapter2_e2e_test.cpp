@@ -54,7 +54,7 @@ TEST(Chapter2, EveryGridLevelIsWonFromItsSolution) {
 
 TEST(Chapter2, ALevelOneSwipeShortOfItsSolutionIsNotWon) {
     auto& lib = library();
-    for (int index : {28, 30}) {  // a button level and an ice level
+    for (int index : {28, 30}) {  // an ice level and a switch level
         content::LevelDoc level = lib.readLevelAt(index);
         HeadlessHost host;
         host.engine().setSceneList(lib.sceneEntries());

@@ -9,40 +9,67 @@ character), 2 and 3 goals, c coin, x spikes, D/E closed doors and d/e open
 ones, a/b buttons (a flips D and d, b flips E and e), s/t switches (the same
 doors), > < ^ v ice blocks that break when slid into that way.
 
-`zubo --check` proves each level and prints the fewest swipes and a shortest
-line; `solutions.json` keeps them (par and the line the checker plays in the
-game). After changing a map run this, then `zubo --check`, and copy what it
-reports into solutions.json (or run this with --update CHECK_OUTPUT)."""
+The writer proves every map with the designers' model (levels/puzzle.py)
+and stores its fewest-swipe line as the par and the hint; the star thresholds
+follow from the par. `zubo --check` proves them again. maps.json keeps the
+maps (found by levels/find_levels.py, then edited by hand), NOTES what each
+level brings, in both languages."""
 import copy
 import json
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import level_pieces as pieces  # noqa: E402
-from level_pieces import sprite  # noqa: E402
+import puzzle  # noqa: E402
+from level_pieces import note, proven, sprite, star_numbers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
 SPEED = 6  # cells per second: a one-cell glide lasts ten frames, long glides never skip a trigger
 
-# The maps are in maps.json (found by find_maps.py, then kept); a level that
-# brings something new says so in both languages.
-HINTS = {
-    "level22": ("On this floor you slide until it ends.", "روی این زمین تا انتهای آن سر می‌خوری."),
-    "level23": ("Holes in the floor stop you too.", "چاله‌های زمین هم تو را نگه می‌دارند."),
-    "level25": ("Coins are worth the detour.", "سکه‌ها ارزش دور زدن را دارند."),
-    "level26": ("Two friends slide together; one right behind the other waits.",
-                "دو دوست با هم سر می‌خورند؛ آن‌که درست پشت دیگری است می‌ماند."),
-    "level28": ("A button opens the door for good.", "دکمه در را برای همیشه باز می‌کند."),
-    "level29": ("A switch flips its doors every time you cross it.",
-                "کلید هر بار که از رویش رد شوی درها را برمی‌گرداند."),
-    "level30": ("Ice breaks when you slide into it the way its arrow points.",
-                "یخ وقتی در جهت پیکانش به آن بخوری می‌شکند."),
-    "level32": ("Mind the spikes.", "مراقب خارها باش."),
-    "level33": ("Three friends, three goals.", "سه دوست، سه هدف."),
-    "level41": ("The last test before the boss.", "آخرین آزمون پیش از غول."),
+# What each level brings, in both languages.
+NOTES = {
+    "level22": ("Alaska's ice: on this floor you slide until the floor ends.",
+                "یخ آلاسکا: روی این زمین تا جایی که زمین تمام شود سر می‌خورید."),
+    "level23": ("No walls to lean on here: plan each slide to the floor's edge.",
+                "اینجا دیواری نیست که تکیه کنید: هر حرکت را تا لبه‌ی زمین بسنجید."),
+    "level24": ("Holes in the ice stop you at their edge, like a wall.",
+                "چاله‌های یخ مثل دیوار شما را لب خود نگه می‌دارند."),
+    "level25": ("Holes and coins: the coins sit beside the pits.",
+                "چاله‌ها و سکه‌ها: سکه‌ها کنار گودال‌ها هستند."),
+    "level26": ("Two friends on the ice: one right behind the other does not move.",
+                "دو دوست روی یخ: آن‌که درست پشت دیگری است تکان نمی‌خورد."),
+    "level27": ("Ice blocks stop you, and break when you slide into them the way their arrow points.",
+                "قالب‌های یخ جلویتان را می‌گیرند و اگر در جهت پیکانشان به آن‌ها بخورید می‌شکنند."),
+    "level28": ("Break the right block at the right moment.",
+                "قالب درست را در لحظه‌ی درست بشکنید."),
+    "level29": ("Two friends and two blocks: who breaks which?",
+                "دو دوست و دو قالب: کدام یک کدام را می‌شکند؟"),
+    "level30": ("A switch flips its doors every time you slide over it.",
+                "کلید هر بار که از رویش سر بخورید درهایش را برمی‌گرداند."),
+    "level31": ("Crossing a switch twice puts its doors back.",
+                "دو بار رد شدن از کلید درها را به حال اول برمی‌گرداند."),
+    "level32": ("Two friends and a switch: one opens, the other goes through.",
+                "دو دوست و یک کلید: یکی باز می‌کند، دیگری رد می‌شود."),
+    "level33": ("The button from the meadow returns: it opens once, the switch every time.",
+                "دکمه‌ی چمنزار برگشته: یک بار باز می‌کند، کلید هر بار."),
+    "level34": ("Doors that shut behind you can also shut you out.",
+                "درهایی که پشت سرتان بسته می‌شوند می‌توانند راه را هم ببندند."),
+    "level35": ("Three friends on the ice, with a switch and a block.",
+                "سه دوست روی یخ، با یک کلید و یک قالب."),
+    "level36": ("A button, a switch and two friends who must take turns.",
+                "یک دکمه، یک کلید و دو دوست که باید نوبتی بروند."),
+    "level37": ("Three friends, one switch: every crossing changes the way.",
+                "سه دوست، یک کلید: هر بار رد شدن راه را عوض می‌کند."),
+    "level38": ("Line the three up before the doors open.",
+                "پیش از باز شدن درها سه دوست را ردیف کنید."),
+    "level39": ("Ice, holes and a switch: count your slides.",
+                "یخ، چاله‌ها و یک کلید: حرکت‌هایتان را بشمارید."),
+    "level40": ("Two switches, two doors, three friends.",
+                "دو کلید، دو در، سه دوست."),
+    "level41": ("Alaska's last puzzle: the boss waits beyond it.",
+                "آخرین معمای آلاسکا: غول پشت آن منتظر است."),
 }
 
 
@@ -140,20 +167,17 @@ def true_():
     return True
 
 
-def hint(en, fa):
-    return {"name": "Hint", "prefab": "Canvas", "children": [
-        {"name": "Hint", "prefab": "Label", "tag": "english", "position": [540, 1560],
-         "components": [{"type": "TextLabel", "text": en, "fontSize": 44, "color": "#1d3557", "size": [980, 150]}]},
-        {"name": "Hint Fa", "prefab": "Label", "tag": "persian", "position": [540, 1560],
-         "components": [{"type": "TextLabel", "text": fa, "fontSize": 44, "color": "#1d3557", "size": [980, 150],
-                         "rightToLeft": True}]}]}
+KINDS = {"#": "wall", "o": "hole", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal",
+         "c": "coin", "x": "deadly", "D": "door", "E": "door", "d": "open door", "e": "open door", "a": "button:Dd",
+         "b": "button:Ee", "s": "switch:Dd", "t": "switch:Ee", ">": "ice:right", "<": "ice:left", "^": "ice:up",
+         "v": "ice:down"}
 
 
-def grid_level(rows, n, en=None, fa=None, sol=None, about=None):
-    """A grid level's file: `n` its number in its chapter (its time budget
-    grows with it), `en`/`fa` the hint it shows, `sol` {"par", "solution"}."""
+def grid_level(rows, n, en, fa):
+    """A grid level's file: `n` its number in the game, `en`/`fa` its note."""
     # A blank in the map is a hole: drawn as a pit, and no floor for the grid.
     rows = [row.replace(" ", "o") for row in rows]
+    line = proven(puzzle.Model(rows, KINDS, grid=True), "level %d" % n)
     used = {ch for row in rows for ch in row}
     legend = {}
     for k, v in LEGEND.items():
@@ -167,26 +191,18 @@ def grid_level(rows, n, en=None, fa=None, sol=None, about=None):
             links.append({"from": k, "to": to})
     rows = [row.replace(".", "f") for row in rows]
     legend["f"] = "Floor"
-    t = 60 + 5 * (n // 4)
-    doc = {"about": en or about, "model": "grid"}
-    if sol:
-        doc["par"] = sol["par"]
-        if sol.get("solution"):
-            doc["solution"] = sol["solution"].split()
-    doc.update({"numbers": {"time": t, "threeStars": t - 20, "twoStars": t - 40, "oneStar": 1},
-                "map": rows, "legend": legend})
+    doc = {"about": en, "model": "grid", "par": len(line), "solution": line, "numbers": star_numbers(len(line)),
+           "map": rows, "legend": legend}
     if links:
         doc["links"] = links
-    if en:
-        doc["extras"] = [hint(en, fa)]
+    doc["extras"] = [note(en, fa)]
     return doc
 
 
-def write_all(solutions):
+def write_all():
     for name, rows in load_maps():
-        n = int(name[5:]) - 21
-        en, fa = HINTS.get(name, (None, None))
-        doc = grid_level(rows, n, en, fa, solutions.get(name), "Chapter 2, level %d." % n)
+        en, fa = NOTES[name]
+        doc = grid_level(rows, int(name[5:]), en, fa)
         with open(os.path.join(HERE, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(doc, f, ensure_ascii=False, indent=1)
             f.write("\n")
@@ -207,13 +223,16 @@ BOSS_MAP = [
     "#########",
 ]
 BOSS_ROUTE = [((4, 8), 4.5), ((7, 8), 0), ((4, 8), 4.5), ((1, 8), 0)]
+# Found by playing the fight headless, one swipe a second: wait below the eye, hit it as it rests.
+BOSS_SOLUTION = ("down up down down down down down up down down down down down up down down down down down "
+                 "up").split()
 
 
 def label(name, tag, pos, text, size=56, color="#1d3557"):
     return pieces.label(name, tag, pos, text, size, color, width=700)
 
 
-def boss_level(index, solution):
+def boss_level(index):
     spikes = []
     for k in range(10):
         import math
@@ -261,13 +280,12 @@ def boss_level(index, solution):
         {"type": "ParticleEffect", "color": "#e63946", "count": 24, "lifetime": 0.9, "speed": 3}]}
     panel = {"name": "Boss Canvas", "prefab": "Canvas", "children": [
         pieces.boss_won("The boss is beaten!", "غول شکست خورد!", 72, "+ 100", "#457b9d", "Chapter2LevelsMenu", width=700)]}
-    hint_obj = hint("Hit the eye while it is open, four times.", "وقتی چشمش باز است چهار بار به آن بزن.")
+    hint_obj = note("Hit the eye while it is open, four times.", "وقتی چشمش باز است چهار بار به آن بزن.")
     legend = {"#": "Wall", "B": ["GridBlue", "Floor"], "c": ["Coin", "Floor"], "f": "Floor"}
     doc = {"about": "The moving boss: four hits on its open eye.", "model": "grid", "frame": "levels/frame_boss.json"}
-    if solution:
-        doc["par"] = solution["par"]
-        doc["solution"] = solution["solution"].split()
-    doc.update({"numbers": {"time": 90, "threeStars": 70, "twoStars": 50, "oneStar": 1},
+    doc["par"] = len(BOSS_SOLUTION)
+    doc["solution"] = BOSS_SOLUTION
+    doc.update({"numbers": star_numbers(len(BOSS_SOLUTION)),
                 "map": [row.replace(".", "f") for row in BOSS_MAP], "legend": legend,
                 "extras": [route, boss, death, splash, panel, hint_obj]})
     with open(os.path.join(HERE, "level%02d.json" % index), "w", encoding="utf-8") as f:
@@ -275,28 +293,9 @@ def boss_level(index, solution):
         f.write("\n")
 
 
-def update_from_check(text, solutions):
-    """Takes the par and line `zubo --check` reports for chapter 2's levels."""
-    for m in re.finditer(r"chapter2/(level\d+)\.json: /par: .*?fewest swipes are (\d+) \(([a-z ]+)\)", text):
-        solutions[m.group(1)] = {"par": int(m.group(2)), "solution": m.group(3)}
-    for m in re.finditer(r"chapter2/(level\d+)\.json: /par: missing; the solver finds (\d+) \(([a-z ]+)\)", text):
-        solutions[m.group(1)] = {"par": int(m.group(2)), "solution": m.group(3)}
-
-
 if __name__ == "__main__":
-    path = os.path.join(HERE, "solutions.json")
-    solutions = {}
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            solutions = json.load(f)
-    if len(sys.argv) == 3 and sys.argv[1] == "--update":
-        with open(sys.argv[2], encoding="utf-8") as f:
-            update_from_check(f.read(), solutions)
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(dict(sorted(solutions.items())), f, indent=1)
-            f.write("\n")
     with open(os.path.join(CONTENT, "prefabs", "grid.json"), "w", encoding="utf-8") as f:
         json.dump({"prefabs": grid_prefabs()}, f, ensure_ascii=False, indent=1)
         f.write("\n")
-    write_all(solutions)
-    boss_level(42, solutions.get("boss"))
+    write_all()
+    boss_level(42)
