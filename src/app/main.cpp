@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
 #ifdef ZUBO_HAS_SDL
             zubo::sdl::TextShaper text;
             std::string why;
-            if (!zubo::sdl::saveScreenshot(host.engine(), text, a.screenshot, 540, 960, why)) {
+            if (!zubo::sdl::saveScreenshot(host.engine(), text, root + "/art", a.screenshot, 540, 960, why)) {
                 std::fprintf(stderr, "zubo: %s\n", why.c_str());
                 return 1;
             }
@@ -345,6 +345,7 @@ int main(int argc, char** argv) {
 #endif
     zubo::sdl::SdlOptions o;
     o.dataDir = dataDir;
+    o.artFolder = root + "/art";
     o.synthesize = [&lib](const std::string& clip) {
         auto it = lib.sounds().find(clip);
         return it == lib.sounds().end() ? std::vector<float>{} : zubo::content::synthesize(it->second, 44100);

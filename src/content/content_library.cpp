@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "content/scene_builder.h"
 
@@ -170,13 +171,39 @@ std::vector<SceneEntry> ContentLibrary::sceneEntries() const {
     return out;
 }
 
+namespace {
+
+// Every drawing a sprite or a camera names is a file of art/ (a look may
+// redraw it, but never holds the only copy).
+void checkDrawings(const std::string& root, const std::vector<ObjectDef>& objects, std::set<std::string>& known,
+                   std::vector<Problem>& out) {
+    for (const auto& o : objects) {
+        for (const auto& c : o.components) {
+            if (c.type != "Sprite" && c.type != "Camera") continue;
+            for (const auto& f : c.fields) {
+                if (f.name != "image" && f.name != "backdrop") continue;
+                const std::string* name = f.value.as<std::string>();
+                if (!name || name->empty() || !known.insert(*name).second) continue;
+                std::error_code ec;
+                if (!fs::is_regular_file(fs::path(root) / "art" / (*name + ".svg"), ec))
+                    out.push_back({f.where, "no drawing art/" + *name + ".svg"});
+            }
+        }
+        checkDrawings(root, o.children, known, out);
+    }
+}
+
+}  // namespace
+
 std::vector<Problem> ContentLibrary::check() const {
     std::vector<Problem> out;
+    std::set<std::string> drawings;
     for (size_t i = 0; i < list_.size(); ++i) {
         try {
             SceneDef scene = readScene(int(i));
             auto ps = validateScene(scene);
             out.insert(out.end(), ps.begin(), ps.end());
+            checkDrawings(root_, scene.objects, drawings, out);
         } catch (const ContentError& e) {
             out.insert(out.end(), e.problems().begin(), e.problems().end());
         }

@@ -300,6 +300,11 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
     vars["chapter"] = place.buildIndex <= 21 ? 1 : place.buildIndex <= 42 ? 2 : 3;
     vars["levelNumber"] = place.buildIndex <= 21 ? place.buildIndex : (place.buildIndex - 1) % 21 + 1;
     vars["chapterMenu"] = chapterMenuOf(place.buildIndex);
+    // Each chapter's drawings and music: the first chapter leaves the meadow
+    // for the jungle halfway, on the way to the jungle's boss.
+    int chapter = vars["chapter"].get<int>();
+    vars["look"] = chapter == 1 ? (place.buildIndex <= 10 ? "meadow" : "jungle") : chapter == 2 ? "alaska" : "halloween";
+    vars["music"] = chapter == 1 ? "music meadow" : chapter == 2 ? "music alaska" : "music halloween";
     vars["sceneName"] = place.sceneName;
     vars["par"] = L.par;
     // The numbers the Persian interface shows, in its digits.

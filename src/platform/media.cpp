@@ -185,6 +185,8 @@ ZUBO_COMPONENT(Button,
 
 ZUBO_COMPONENT(Camera,
     reg.field("orthographicSize", &Camera::orthographicSize);
+    reg.field("backdrop", &Camera::backdrop);
+    reg.field("look", &Camera::look);
     reg.field("background", &Camera::background))
 
 ZUBO_COMPONENT(AudioPlayer,

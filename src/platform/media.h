@@ -32,7 +32,9 @@ public:
     float outlineWidth = 0;
     float cornerRadius = 0.15f;  // rounded rectangles, fraction of the short side
     std::vector<Vec2> points;    // polygons, local units
-    std::string image;           // a named picture the host draws from shapes
+    // A drawing (content/art/<image>.svg) stretched over `size`, tinted by
+    // `color` (white shows it as drawn); the shape fields are then unused.
+    std::string image;
     int sortingOrder = 0;        // larger draws later (on top)
     bool shown = true;
     bool flipX = false;
@@ -79,6 +81,12 @@ class Camera : public Component {
 public:
     float orthographicSize = 5;  // half the view height, world units
     Color background{0.55f, 0.8f, 0.95f, 1};
+    // A drawing that covers the whole view behind everything, kept to its
+    // aspect and anchored at the bottom (the ground stays, the sky is cut).
+    std::string backdrop;
+    // A folder of content/art whose drawings replace those of the same name
+    // in this view (a chapter's own tiles, backdrop and pieces).
+    std::string look;
     static Camera* main();  // the first active camera tagged "MainCamera", else the first camera
 };
 

@@ -161,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown key \"nmae\" of an object"},
         FaultCase{"fault inside a prefab use", R"({"objects": [{"prefab": "Door", "components": [{"type": "Probe", "speed": true}]}]})",
                   "scenes/broken.json", "/objects/0/components/0/speed", "expected a number"},
+        FaultCase{"missing drawing", R"({"objects": [{"name": "A", "components": [{"type": "Sprite", "image": "tiles/wal"}]}]})",
+                  "scenes/broken.json", "/objects/0/components/0/image", "no drawing art/tiles/wal.svg"},
         FaultCase{"syntax", "{\"objects\": [\n  {\"name\": }\n]}", "scenes/broken.json", "",
                   "not valid JSON at line 2"}));
 

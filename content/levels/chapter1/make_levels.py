@@ -309,7 +309,7 @@ BOSS_REWARD = 50
 def boss_controllers():
     def one(name, default, states):
         return {"name": name, "layers": [{"defaultState": default, "states": states}]}
-    sky = [("ColorR", 0.66, 0.62), ("ColorG", 0.85, 0.22), ("ColorB", 0.86, 0.24)]
+    sky = [("Alpha", 0, 0.38)]  # a red veil over the jungle's backdrop
     return {"controllers": [
         # The sky over the arena reddens and throbs while the boss is angry.
         one("JungleCamera", "CameraIdle", [

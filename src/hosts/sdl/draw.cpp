@@ -6,6 +6,7 @@
 
 #include "hosts/headless/view.h"
 #include "hosts/sdl/late_libraries.h"
+#include "platform/log.h"
 #include "platform/media.h"
 
 namespace zubo::sdl {
@@ -174,6 +175,8 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
     // does not spill into the bars.
     if (renderer_) SDL_RenderSetClipRect(renderer_, &vp);
     fill(area, {bg.r, bg.g, bg.b, 255});
+    const std::string look = cam ? cam->look : std::string();
+    if (cam && !cam->backdrop.empty()) backdrop(look, cam->backdrop, vp);
 
     std::vector<Item> items;
     size_t index = 0;
@@ -227,6 +230,16 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
                 continue;
         }
         if (auto* s = dynamic_cast<Sprite*>(it.c)) {
+            if (!s->image.empty()) {
+                float px = k * m.k;  // window pixels per local unit
+                // Rasterised for the object's scale in quarter steps, so a
+                // blink or a pop-in does not rasterise again every frame.
+                float steps = std::max(0.5f, std::ceil(std::max(std::abs(scale.x), std::abs(scale.y)) * 4) / 4);
+                picture(look, s->image, m.map(centre), s->size.x * scale.x * px * (s->flipX ? -1.0f : 1.0f),
+                        s->size.y * scale.y * px, s->size.x * px * steps, s->size.y * px * steps, rot,
+                        toSdl(feedback(s->color, o)));
+                continue;
+            }
             std::vector<Vec2> local = outline(*s);
             std::vector<SDL_FPoint> pts;
             for (auto& p : local) pts.push_back(m.map(centre + rotate({p.x * scale.x, p.y * scale.y}, rot) * k));
@@ -304,6 +317,12 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
         }
     }
     if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (art_) {
+        art_->sweep();
+        std::string problems = art_->takeProblems();
+        for (size_t at = 0, end; (end = problems.find('\n', at)) != std::string::npos; at = end + 1)
+            engine.services().log().error(problems.substr(at, end - at));
+    }
     // Texts not drawn for a while are let go.
     if (cache_.size() > 400) {
         for (auto i = cache_.begin(); i != cache_.end();) {
@@ -315,6 +334,29 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
             }
         }
     }
+}
+
+void SceneDrawer::picture(const std::string& look, const std::string& name, SDL_FPoint c, float w, float h,
+                          float rasterW, float rasterH, float degrees, SDL_Color tint) {
+    if (!art_) return;
+    SDL_Texture* t = art_->texture(renderer_, look, name, int(std::lround(std::abs(rasterW))),
+                                   int(std::lround(std::abs(rasterH))));
+    if (!t || std::abs(w) < 0.5f || std::abs(h) < 0.5f) return;
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    SDL_FRect dst{c.x - std::abs(w) / 2, c.y - std::abs(h) / 2, std::abs(w), std::abs(h)};
+    int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -double(degrees), nullptr, SDL_RendererFlip(flip));
+}
+
+void SceneDrawer::backdrop(const std::string& look, const std::string& name, SDL_Rect area) {
+    if (!art_) return;
+    float aspect = art_->aspect(look, name);
+    if (aspect <= 0) return;
+    float w = float(area.w), h = w / aspect;
+    if (h < float(area.h)) h = float(area.h), w = h * aspect;
+    picture(look, name, {float(area.x) + float(area.w) / 2, float(area.y) + float(area.h) - h / 2}, w, h, w, h, 0,
+            {255, 255, 255, 255});
 }
 
 void SceneDrawer::box(SDL_Rect vp, float x, float y, float w, float h, SDL_Color c, float radius) {
@@ -340,7 +382,8 @@ void SceneDrawer::line(SDL_Rect vp, const std::string& text, float x, float y, f
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 
-bool saveScreenshot(Engine& engine, TextShaper& text, const std::string& png, int width, int height, std::string& why) {
+bool saveScreenshot(Engine& engine, TextShaper& text, const std::string& artFolder, const std::string& png, int width,
+                    int height, std::string& why) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         why = SDL_GetError();
@@ -355,7 +398,8 @@ bool saveScreenshot(Engine& engine, TextShaper& text, const std::string& png, in
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     {
-        SceneDrawer drawer(r, text);
+        Drawings art(artFolder);
+        SceneDrawer drawer(r, text, &art);
         float k = std::min(float(width) / float(engine.screen().width), float(height) / float(engine.screen().height));
         int w = int(float(engine.screen().width) * k), h = int(float(engine.screen().height) * k);
         drawer.draw(engine, {(width - w) / 2, (height - h) / 2, w, h});

@@ -1,5 +1,5 @@
-// Draws a scene with an SDL renderer: the camera's background, sprites from
-// shapes in drawing order, text labels, button feedback, particle bursts and
+// Draws a scene with an SDL renderer: the camera's background and backdrop,
+// sprites from their drawings (or shapes) in drawing order, text labels, button feedback, particle bursts and
 // the drawn chapter intros, all in design pixels mapped into `viewport`
 // (the letterboxed area of the window or the screenshot).
 #pragma once
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/sdl/drawings.h"
 #include "hosts/sdl/text.h"
 #include "platform/engine.h"
 #include "platform/media.h"
@@ -19,9 +20,12 @@ namespace zubo::sdl {
 
 class SceneDrawer {
 public:
-    // Without a renderer, draw() only shapes the texts it would show, so that
-    // this can be done while the renderer is being made; attach() gives it one.
-    SceneDrawer(SDL_Renderer* renderer, TextShaper& text) : renderer_(renderer), text_(text) {}
+    // Without a renderer, draw() only shapes the texts and rasterises the
+    // drawings it would show, so that this can be done while the renderer is
+    // being made; attach() gives it one. Without `art`, sprites that name a
+    // drawing are not drawn.
+    SceneDrawer(SDL_Renderer* renderer, TextShaper& text, Drawings* art = nullptr)
+        : renderer_(renderer), text_(text), art_(art) {}
     ~SceneDrawer();
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
@@ -43,11 +47,17 @@ private:
     SDL_Texture* textTexture(const std::string& text, int px, SDL_Color c, bool rtl, int& w, int& h);
     void fill(const std::vector<SDL_FPoint>& pts, SDL_Color c);
     void fill(SDL_FRect r, SDL_Color c);
+    // A drawing over the box of `w` x `h` pixels centred at `c`, turned by
+    // `degrees` (counter-clockwise), mirrored where a size is negative.
+    void picture(const std::string& look, const std::string& name, SDL_FPoint c, float w, float h, float rasterW,
+                 float rasterH, float degrees, SDL_Color tint);
+    void backdrop(const std::string& look, const std::string& name, SDL_Rect area);
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;  // made with the first shape
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     TextShaper& text_;
+    Drawings* art_;
     struct Cached {
         SDL_Texture* texture;
         int w, h;
@@ -59,9 +69,9 @@ private:
     long frame_ = 0;
 };
 
-// Renders `frames` frames' last picture of the engine's scene with the
-// software renderer into a PNG; false with `why` on failure.
-bool saveScreenshot(Engine& engine, TextShaper& text, const std::string& png, int width, int height,
-                    std::string& why);
+// Renders the engine's scene with the software renderer into a PNG, its
+// drawings from `artFolder`; false with `why` on failure.
+bool saveScreenshot(Engine& engine, TextShaper& text, const std::string& artFolder, const std::string& png, int width,
+                    int height, std::string& why);
 
 }  // namespace zubo::sdl

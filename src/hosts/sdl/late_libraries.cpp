@@ -64,19 +64,51 @@ bool MixerLibrary::load(std::string& why) {
 #endif
 }
 
-bool savePng(SDL_Surface* surface, const std::string& path, std::string& why) {
-#ifdef __EMSCRIPTEN__
-    auto save = &IMG_SavePNG;
-#else
-    std::string problem;
-    decltype(&IMG_SavePNG) save = nullptr;
+namespace {
+
+#ifndef __EMSCRIPTEN__
+Opened& imageLibrary() {
     static Opened image("libSDL2_image-2.0.so.0");
-    void* lib = openOnce(image, problem);
-    if (!lib || !find(lib, "IMG_SavePNG", save, problem)) {
-        why = "cannot write " + path + ": SDL2_image: " + problem;
+    return image;
+}
+#endif
+
+// A function of SDL2_image, or null with `why`.
+template <class F>
+F imageFunction([[maybe_unused]] const char* name, [[maybe_unused]] F linked, std::string& why) {
+#ifdef __EMSCRIPTEN__
+    return linked;
+#else
+    F out = nullptr;
+    void* lib = openOnce(imageLibrary(), why);
+    if (!lib || !find(lib, name, out, why)) why = "SDL2_image: " + why;
+    return lib ? out : nullptr;
+#endif
+}
+
+}  // namespace
+
+SDL_Surface* rasteriseSvg(const std::string& svg, int width, int height, std::string& why) {
+    static std::string missing;
+    static auto load = imageFunction("IMG_LoadSizedSVG_RW", &IMG_LoadSizedSVG_RW, missing);
+    if (!load) {
+        why = missing;
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    SDL_Surface* s = rw ? load(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) why = SDL_GetError();
+    return s;
+}
+
+bool savePng(SDL_Surface* surface, const std::string& path, std::string& why) {
+    std::string problem;
+    auto save = imageFunction("IMG_SavePNG", &IMG_SavePNG, problem);
+    if (!save) {
+        why = "cannot write " + path + ": " + problem;
         return false;
     }
-#endif
     if (save(surface, path.c_str()) == 0) return true;
     why = "cannot write " + path + ": " + SDL_GetError();
     return false;

@@ -1,8 +1,8 @@
 // Libraries opened when first needed instead of at start. Sound waits for the
-// first frame and screenshots are a tool's business, while loading SDL2_mixer
-// (synthesisers, decoders, sound servers) and SDL2_image (image codecs) with
-// all they pull in would hold a window's start back by milliseconds. The
-// browser build links both in.
+// first frame, and drawings are rasterised beside the window's start or
+// later, while loading SDL2_mixer (synthesisers, decoders, sound servers) and
+// SDL2_image (image codecs) with all they pull in would hold a window's start
+// back by milliseconds. The browser build links both in.
 #pragma once
 
 #include <SDL.h>
@@ -32,5 +32,9 @@ struct MixerLibrary {
 
 // Writes `surface` as a PNG file; false with `why` on failure.
 bool savePng(SDL_Surface* surface, const std::string& path, std::string& why);
+
+// Rasterises an SVG text to fit `width` x `height` pixels, keeping its
+// aspect (a surface owned by the caller); null with `why` on failure.
+SDL_Surface* rasteriseSvg(const std::string& svg, int width, int height, std::string& why);
 
 }  // namespace zubo::sdl

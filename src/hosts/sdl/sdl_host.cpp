@@ -356,7 +356,8 @@ struct WindowRun::State {
         if (options.provide) options.provide(*services);
         text = std::make_unique<TextShaper>(options.dataDir.empty() ? std::string() : options.dataDir + "/fonts.txt");
         if (!text->problem().empty()) log.error("Text: " + text->problem());
-        drawer = std::make_unique<SceneDrawer>(nullptr, *text);
+        art = std::make_unique<Drawings>(options.artFolder);
+        drawer = std::make_unique<SceneDrawer>(nullptr, *text, art.get());
         enginePtr = std::make_unique<Engine>(*services);
         Engine& engine = *enginePtr;
         engine.setScreen({1080, 1920});
@@ -405,6 +406,7 @@ struct WindowRun::State {
         }
         if (gyro) SDL_SensorClose(gyro);
         drawer.reset();
+        art.reset();
         text.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -591,6 +593,7 @@ struct WindowRun::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<TextShaper> text;
+    std::unique_ptr<Drawings> art;  // its textures go before the renderer
     std::unique_ptr<SceneDrawer> drawer;
     SDL_Sensor* gyro = nullptr;
     std::unique_ptr<Engine> enginePtr;

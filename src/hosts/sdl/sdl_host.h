@@ -16,6 +16,7 @@ namespace zubo::sdl {
 
 struct SdlOptions {
     std::string dataDir;  // the saved data store and the notification schedule live here
+    std::string artFolder;  // the drawings (content/art)
     int windowWidth = 540, windowHeight = 960;
     // Samples (mono, 44100 per second) of a sound recipe; empty: none.
     std::function<std::vector<float>(const std::string& clip)> synthesize;
