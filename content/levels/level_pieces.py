@@ -1,9 +1,18 @@
-"""Pieces the chapters' level writers share: a sprite component, a label
-object in one of the two languages, and a beaten boss's pop-up."""
+"""Pieces the chapters' level writers share: a sprite component (a shape or
+a drawing), a label object in one of the two languages, and a beaten boss's
+pop-up."""
 
 
 def sprite(shape, size, color, order, **more):
     d = {"type": "Sprite", "shape": shape, "size": size, "color": color, "sortingOrder": order}
+    d.update(more)
+    return d
+
+
+def picture(name, size, order, color="#ffffff", **more):
+    """A sprite showing the drawing art/<name>.svg over `size` (a negative
+    width mirrors it); `color` tints it."""
+    d = {"type": "Sprite", "image": name, "size": list(size), "color": color, "sortingOrder": order}
     d.update(more)
     return d
 

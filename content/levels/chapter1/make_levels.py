@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import puzzle  # noqa: E402
-from level_pieces import boss_won, note, proven, sprite, star_numbers  # noqa: E402
+from level_pieces import boss_won, note, picture, proven, sprite, star_numbers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
@@ -340,60 +340,52 @@ def boss_level(index):
     at = [cx, top + 0.65]
     rows = [r.replace("h", ".").replace("K", "#").replace(".", "f") for r in rows]
     eye = lambda n, x: {"name": n, "position": [x, 0.25], "components": [
-        sprite("Circle", [0.5, 0.56], "#ffffff", 12, outlineColor="#1b4332", outlineWidth=0.04)], "children": [
-        {"name": "Pupil", "position": [0, -0.04], "components": [sprite("Circle", [0.22, 0.26], "#081c15", 13)]}]}
+        picture("characters/eye", [0.5, 0.6], 12)], "children": [
+        {"name": "Pupil", "position": [0, -0.04], "components": [picture("characters/pupil", [0.24, 0.29], 13)]}]}
 
     def gun(name, x, facing):
         # The gun's own place is its muzzle: the bullets leave from there.
         return {"name": name, "position": [x, top], "components": [{"type": "AnimationPlayer", "controller": "JungleGun"}],
                 "children": [{"name": "Barrel", "position": [-0.4 * facing, 0], "components": [
-                    sprite("RoundedRectangle", [0.8, 0.44], "#495057", 14, cornerRadius=0.4, outlineColor="#212529",
-                           outlineWidth=0.04)], "children": [
-                    {"name": "Muzzle", "position": [0.36 * facing, 0], "components": [
-                        sprite("Circle", [0.2, 0.34], "#212529", 15)]}]}]}
+                    picture("pieces/cannon_barrel", [0.9 * facing, 0.5], 14)], "children": [
+                    {"name": "Muzzle", "position": [0.36 * facing, 0]}]}]}
 
     def switch(n, x, y):
         return {"name": "Boss Switch %d" % n, "position": [x, y], "layer": 2, "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
             {"type": "BossSwitches"}], "children": [
-            {"name": "Up", "components": [sprite("Circle", [0.66, 0.66], "#ffd60a", 3, outlineColor="#9c6644",
-                                                 outlineWidth=0.06)], "children": [
-                {"name": "Mark", "components": [sprite("Polygon", [1, 1], "#9c6644", 4,
-                                                       points=[[0, 0.22], [0.2, -0.14], [-0.2, -0.14]])]}]},
-            {"name": "Pressed", "active": False, "components": [
-                sprite("Circle", [0.66, 0.66], "#6c757d", 3, outlineColor="#343a40", outlineWidth=0.06)]}]}
+            {"name": "Up", "components": [picture("pieces/boss_switch", [0.8, 0.8], 3)]},
+            {"name": "Pressed", "active": False, "components": [picture("pieces/button_down", [0.72, 0.72], 3)]}]}
 
-    fang = lambda x: [[x - 0.1, -0.28], [x + 0.1, -0.28], [x, -0.5]]
     kids = [
         # 0-6 vanish when the boss is turned off.
         {"name": "Calm", "position": at, "components": [
-            sprite("Circle", [2.3, 2.1], "#52b788", 11, outlineColor="#1b4332", outlineWidth=0.07)]},
+            picture("bosses/jungle_calm", [2.6, 2.6], 11)]},
         # The angry face lies under the calm one until the first switch sinks it;
         # the eyes are its children, so they tremble with it.
         {"name": "Angry", "position": at, "components": [
-            sprite("Circle", [2.3, 2.1], "#d62828", 10, outlineColor="#6a040f", outlineWidth=0.07),
+            picture("bosses/jungle_angry", [2.6, 2.6], 10),
             {"type": "CameraShake", "shakeDuration": 0, "shakeMagnitude": 0.06, "dampingSpeed": 1}], "children": [
             {"name": "Brow L", "position": [-0.32, 0.62], "rotation": -20, "components": [
-                sprite("RoundedRectangle", [0.5, 0.12], "#370617", 10, cornerRadius=0.5)]},
+                picture("bosses/jungle_brow", [0.56, 0.16], 10)]},
             {"name": "Brow R", "position": [0.32, 0.62], "rotation": 20, "components": [
-                sprite("RoundedRectangle", [0.5, 0.12], "#370617", 10, cornerRadius=0.5)]},
-            {"name": "Fang L", "components": [sprite("Polygon", [1, 1], "#ffffff", 10, points=fang(-0.25))]},
-            {"name": "Fang R", "components": [sprite("Polygon", [1, 1], "#ffffff", 10, points=fang(0.25))]},
+                picture("bosses/jungle_brow", [0.56, 0.16], 10)]},
+            {"name": "Fang L", "position": [-0.25, -0.39], "components": [picture("bosses/fang", [0.2, 0.24], 10)]},
+            {"name": "Fang R", "position": [0.25, -0.39], "components": [picture("bosses/fang", [0.2, 0.24], 10)]},
             eye("Eye L", -0.38), eye("Eye R", 0.38)]},
         gun("Gun L", cx - 1.45, -1),
         gun("Gun R", cx + 1.45, 1),
         {"name": "Leaves", "position": [at[0], at[1] + 0.95], "components": [
-            sprite("Polygon", [1, 1], "#2d6a4f", 9, points=[[-0.9, 0], [-0.5, 0.55], [-0.2, 0.1], [0, 0.7],
-                                                            [0.2, 0.1], [0.5, 0.55], [0.9, 0]])]},
+            picture("bosses/jungle_leaves", [2, 0.9], 9)]},
         {"name": "Hand L", "position": [cx - 0.95, top - 0.3], "components": [
-            sprite("Circle", [0.42, 0.42], "#40916c", 15, outlineColor="#1b4332", outlineWidth=0.04)]},
+            picture("bosses/jungle_hand", [0.5, 0.5], 15)]},
         {"name": "Hand R", "position": [cx + 0.95, top - 0.3], "components": [
-            sprite("Circle", [0.42, 0.42], "#40916c", 15, outlineColor="#1b4332", outlineWidth=0.04)]},
+            picture("bosses/jungle_hand", [-0.5, 0.5], 15)]},
         # Kept: the defeat's burst, the bullet the guns copy, the switches.
         {"name": "Burst", "position": at, "components": [
             {"type": "ParticleEffect", "color": "#ffd60a", "count": 48, "lifetime": 1.2, "speed": 4}]},
         {"name": "Bullet", "tag": "bullet", "active": False, "components": [
-            sprite("Circle", [0.3, 0.3], "#ffba08", 6, outlineColor="#dc2f02", outlineWidth=0.04),
+            picture("pieces/bullet", [0.36, 0.36], 6),
             {"type": "CircleCollider", "isTrigger": True, "radius": 0.15},
             {"type": "Body", "gravityScale": 0},
             {"type": "BulletScript", "rotateSpeed": 360, "particleGameobject": "@/Impact", "lifeTime": 1.2}]},

@@ -22,7 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import level_pieces as pieces  # noqa: E402
 import puzzle  # noqa: E402
-from level_pieces import note, proven, sprite, star_numbers  # noqa: E402
+from level_pieces import note, picture, proven, star_numbers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
@@ -101,25 +101,19 @@ def grid_prefabs():
                                    "constantSpeed": True})
         out["Grid" + colour] = p
     door = {"role": "door", "name": "Door", "tag": "close", "components": [
-        {"type": "Sprite", "shape": "RoundedRectangle", "size": [0.9, 0.9], "cornerRadius": 0.12, "color": "#bc6c25",
-         "outlineColor": "#6f1d1b", "outlineWidth": 0.06, "sortingOrder": 3},
+        picture("pieces/door", (0.96, 0.96), 3),
         {"type": "AnimationPlayer", "controller": "GridDoor"}],
-        "children": [{"name": "Bars", "components": [
-            {"type": "Sprite", "shape": "Rectangle", "size": [0.1, 0.7], "color": "#6f1d1b", "sortingOrder": 4}],
-            "children": [
-                {"name": "Left", "position": [-0.22, 0], "components": [
-                    {"type": "Sprite", "shape": "Rectangle", "size": [0.1, 0.7], "color": "#6f1d1b", "sortingOrder": 4}]},
-                {"name": "Right", "position": [0.22, 0], "components": [
-                    {"type": "Sprite", "shape": "Rectangle", "size": [0.1, 0.7], "color": "#6f1d1b", "sortingOrder": 4}]}]}]}
+        "children": [{"name": "Bars", "components": [picture("pieces/door_bars", (0.1, 0.7), 4)], "children": [
+            {"name": "Left", "position": [-0.22, 0], "components": [picture("pieces/door_bars", (0.1, 0.7), 4)]},
+            {"name": "Right", "position": [0.22, 0], "components": [picture("pieces/door_bars", (0.1, 0.7), 4)]}]}]}
     out["Hole"] = {"role": "hole", "name": "Hole", "components": [
-        {"type": "Sprite", "shape": "RoundedRectangle", "size": [0.86, 0.86], "cornerRadius": 0.3, "color": "#264653",
-         "outlineColor": "#1b3a4b", "outlineWidth": 0.05, "sortingOrder": -4}]}
+        picture("pieces/hole", (0.96, 0.96), -4)]}
     out["GridDoor"] = door
     opened = copy.deepcopy(door)
     opened["role"] = "open door"
     opened["tag"] = "open"
     opened["scale"] = [1, 0.35]
-    opened["components"][0]["color"] = [0.737, 0.424, 0.145, 0.25]
+    opened["components"][0]["color"] = [1, 1, 1, 0.3]
     opened["children"][0]["active"] = False
     out["GridDoorOpen"] = opened
     out["GridButton"] = {"role": "button", "name": "Button", "components": [
@@ -127,39 +121,31 @@ def grid_prefabs():
         {"type": "ButtonToggle"},
         {"type": "AudioPlayer", "clip": "button"}],
         "children": [
-            {"name": "Up", "components": [{"type": "Sprite", "shape": "Circle", "size": [0.5, 0.5], "color": "#ef476f",
-                                           "outlineColor": "#8d0801", "outlineWidth": 0.05, "sortingOrder": 2}]},
-            {"name": "Down", "active": False, "components": [
-                {"type": "Sprite", "shape": "Circle", "size": [0.5, 0.5], "color": "#8d99ae", "outlineColor": "#4a4e69",
-                 "outlineWidth": 0.05, "sortingOrder": 2}]}]}
+            {"name": "Up", "components": [picture("pieces/button_up", (0.62, 0.62), 2)]},
+            {"name": "Down", "active": False, "components": [picture("pieces/button_down", (0.62, 0.62), 2)]}]}
     out["GridSwitch"] = {"role": "switch", "name": "Switch", "components": [
         {"type": "BoxCollider", "isTrigger": true_(), "size": [0.3, 0.3]},
         {"type": "SwitchToggle"},
         {"type": "AnimationPlayer", "controller": "GridSwitch"},
         {"type": "AudioPlayer", "clip": "button"},
-        {"type": "Sprite", "shape": "RoundedRectangle", "size": [0.6, 0.3], "cornerRadius": 0.4, "color": "#577590",
-         "sortingOrder": 2}],
-        "children": [{"name": "Lever", "components": [
-            {"type": "Sprite", "shape": "Polygon", "points": [[-0.05, 0], [0.05, 0], [0.05, 0.4], [-0.05, 0.4]],
-             "color": "#f9c74f", "outlineColor": "#f3722c", "outlineWidth": 0.03, "sortingOrder": 3}],
-            "children": [{"name": "Knob", "position": [0, 0.42], "components": [
-                {"type": "Sprite", "shape": "Circle", "size": [0.18, 0.18], "color": "#f94144", "sortingOrder": 4}]}]}]}
+        picture("pieces/switch_base", (0.7, 0.35), 2)],
+        # The lever turns about its foot: the drawing stands on the lever's own place.
+        "children": [{"name": "Lever", "children": [{"name": "Stick", "position": [0, 0.23], "components": [
+            picture("pieces/switch_handle", (0.107, 0.46), 3)]}]}]}
     for way, name in (("right", "IceRight"), ("left", "IceLeft"), ("up", "IceUp"), ("down", "IceDown")):
         # The trigger reaches into the cell the block is hit from, and not
         # into the cells beside it, so only a slide up to it breaks it.
         size = [1.8, 0.6] if way in ("right", "left") else [0.6, 1.8]
-        arrow = {"right": [[-0.15, -0.18], [0.2, 0], [-0.15, 0.18]], "left": [[0.15, -0.18], [-0.2, 0], [0.15, 0.18]],
-                 "up": [[-0.18, -0.15], [0, 0.2], [0.18, -0.15]], "down": [[-0.18, 0.15], [0, -0.2], [0.18, 0.15]]}[way]
         out[name] = {"role": "ice " + way, "name": "Ice", "components": [
-            {"type": "Sprite", "shape": "RoundedRectangle", "size": [0.9, 0.9], "cornerRadius": 0.2, "color": "#caf0f8",
-             "outlineColor": "#48cae4", "outlineWidth": 0.06, "sortingOrder": 3},
+            picture("pieces/ice", (0.96, 0.96), 3),
             {"type": "AnimationPlayer", "controller": "GridIce"},
             {"type": "AudioPlayer", "clip": "coin", "volume": 0.5}],
             "children": [{"name": "Block", "components": [
                 {"type": "BoxCollider", "isTrigger": true_(), "size": size},
                 {"type": "ParticleEffect", "color": "#90e0ef", "count": 18, "lifetime": 0.6, "speed": 3},
-                {"type": "IceBerg", "direction": ["left", "right", "up", "down"].index(way), "particle": "@."},
-                {"type": "Sprite", "shape": "Polygon", "points": arrow, "color": "#0096c7", "sortingOrder": 4}]}]}
+                {"type": "IceBerg", "direction": ["left", "right", "up", "down"].index(way), "particle": "@."}],
+                "children": [{"name": "Arrow", "rotation": {"right": 0, "up": 90, "left": 180, "down": -90}[way],
+                              "components": [picture("pieces/ice_arrow", (0.42, 0.42), 4)]}]}]}
     return out
 
 
@@ -238,34 +224,30 @@ def boss_level(index):
         import math
         a = 2 * math.pi * k / 10
         c, s_ = math.cos(a), math.sin(a)
-        # one spike: a thin triangle pointing out of the body
-        spikes.append({"name": "Spike %d" % k, "components": [sprite("Polygon", [1, 1], "#e63946", 8, points=[
-            [round(0.62 * c - 0.12 * s_, 3), round(0.62 * s_ + 0.12 * c, 3)],
-            [round(0.95 * c, 3), round(0.95 * s_, 3)],
-            [round(0.62 * c + 0.12 * s_, 3), round(0.62 * s_ - 0.12 * c, 3)]], outlineColor="#6a040f",
-            outlineWidth=0.03)]})
+        # one spike: an ice shard pointing out of the body
+        spikes.append({"name": "Spike %d" % k, "position": [round(0.78 * c, 3), round(0.78 * s_, 3)],
+                       "rotation": round(math.degrees(a), 1),
+                       "components": [picture("bosses/frost_spike", (0.42, 0.27), 8)]})
     boss = {"name": "Boss", "position": [1, 8, 0], "components": [
         {"type": "AnimationPlayer", "controller": "BossBody"},
         {"type": "BossBlink", "minBlink": 2, "maxBlink": 5}],
         "children": [
             {"name": "Spikes", "components": [{"type": "AnimationPlayer", "controller": "BossSpikes"}],
              "children": spikes},
-            {"name": "Body", "components": [sprite("Circle", [1.3, 1.3], [0.55, 0.35, 0.75, 1], 9,
-                                                   outlineColor="#3c096c", outlineWidth=0.06)]},
-            {"name": "Brow", "position": [0, 0.42], "components": [
-                sprite("RoundedRectangle", [0.7, 0.1], "#3c096c", 12, cornerRadius=0.5)]},
+            {"name": "Body", "components": [picture("bosses/frost_body", (1.45, 1.45), 9)]},
+            {"name": "Brow", "position": [0, 0.42], "components": [picture("bosses/frost_brow", (0.8, 0.2), 12)]},
             {"name": "Eye", "position": [0, 0], "components": [
-                sprite("Circle", [0.62, 0.62], "#ffffff", 10, outlineColor="#3c096c", outlineWidth=0.04),
+                picture("bosses/boss_eye", (0.64, 0.64), 10),
                 {"type": "BoxCollider", "isTrigger": True, "size": [0.8, 1.7]},
                 {"type": "Spike", "spike": True, "anim": "@./Lid", "Damage": "@/Boss", "redEye": "@./Red",
                  "fa": "@/Boss Canvas/Boss Won/Reward Fa", "en": "@/Boss Canvas/Boss Won/Reward",
                  "db": "@/Boss Death", "ps": "@/Boss Splash"},
                 {"type": "AudioPlayer", "clip": "star"}],
              "children": [
-                 {"name": "Pupil", "components": [sprite("Circle", [0.26, 0.26], "#1d3557", 11)]},
-                 {"name": "Red", "active": False, "components": [sprite("Circle", [0.3, 0.3], "#e63946", 12)]},
+                 {"name": "Pupil", "components": [picture("characters/pupil", (0.24, 0.28), 11)]},
+                 {"name": "Red", "active": False, "components": [picture("bosses/boss_hurt", (0.36, 0.36), 12)]},
                  {"name": "Lid", "position": [0, 0.02], "components": [
-                     sprite("Circle", [0.66, 0.66], [0.45, 0.25, 0.65, 1], 13),
+                     picture("bosses/frost_lid", (0.7, 0.7), 13),
                      {"type": "AnimationPlayer", "controller": "BossEye"}]}]}]}
     route = {"name": "Boss Route", "components": [
         {"type": "BossManager", "Boss": "@/Boss", "moveSpeed": 3, "time": [t for _, t in BOSS_ROUTE],

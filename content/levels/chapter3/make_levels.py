@@ -12,20 +12,12 @@ broken by a move right/left/up/down, g a gun firing down, e a block that eats
 bullets, w a walking bug (its round in "walk": the places it visits)."""
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
-
-PUMPKIN = "#f77f00"
-NIGHT = "#3d2c5e"
-
-
-def poly(points, color, order, outline=None, width=0.0):
-    s = {"type": "Sprite", "shape": "Polygon", "points": points, "color": color, "sortingOrder": order}
-    if outline:
-        s["outlineColor"] = outline
-        s["outlineWidth"] = width
-    return s
+sys.path.insert(0, os.path.dirname(HERE))
+from level_pieces import picture  # noqa: E402
 
 
 def box(size, color, order, outline=None, width=0.0, radius=0.15, shape="RoundedRectangle"):
@@ -39,7 +31,6 @@ def box(size, color, order, outline=None, width=0.0, radius=0.15, shape="Rounded
 
 
 DIRS = {"left": 0, "right": 1, "up": 2, "down": 3}  # the pieces' own order
-ARROW = {"right": [[-0.3, 0.22], [0.05, 0.22], [0.05, 0.36], [0.36, 0], [0.05, -0.36], [0.05, -0.22], [-0.3, -0.22]]}
 
 
 def looks(prefab):
@@ -53,27 +44,23 @@ def looks(prefab):
     return prefab
 
 
-def turned(points, d):
-    rot = {"right": lambda x, y: (x, y), "left": lambda x, y: (-x, y), "up": lambda x, y: (-y, x),
-           "down": lambda x, y: (y, -x)}[d]
-    return [[round(v, 3) for v in rot(x, y)] for x, y in points]
+TURN = {"right": 0, "up": 90, "left": 180, "down": -90}  # an arrow drawn pointing right, turned
 
 
 def escalator(d):
     return {"role": "escalator", "name": "Escalator", "tag": "escalator", "layer": 8, "components": [
-        box((0.92, 0.92), "#ffd6a5", 1, PUMPKIN, 0.05, 0.2),
-        poly(turned(ARROW["right"], d), PUMPKIN, 2),
+        picture("pieces/escalator", (0.96, 0.96), 1),
         {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
         {"type": "Escalater", "direction": DIRS[d], "Delay": 0.1},
         {"type": "AnimationPlayer", "controller": "Escalator"},
-        {"type": "AudioPlayer", "clip": "button", "volume": 0.4}]}
+        {"type": "AudioPlayer", "clip": "button", "volume": 0.4}], "children": [
+            {"name": "Arrow", "rotation": TURN[d], "components": [picture("pieces/escalator_arrow", (0.7, 0.7), 2)]}]}
 
 
 def ice(d):
     # The block stops movers; its wider touch area feels a mover arriving.
     return {"role": "ice " + d, "name": "Ice", "layer": 10, "components": [
-        box((0.94, 0.94), "#caf0f8", 2, "#48cae4", 0.06, 0.12),
-        poly([[-0.25, 0.3], [0.05, -0.05], [-0.1, -0.3]], "#ffffff", 3),
+        picture("pieces/ice", (0.96, 0.96), 2),
         {"type": "BoxCollider", "size": [1, 1]},
         {"type": "AnimationPlayer", "controller": "Ice"}],
         "children": [
@@ -88,9 +75,7 @@ def ice(d):
 def prefabs():
     p = {
         "Inverter": {"role": "inverter", "name": "Inverter", "layer": 2, "components": [
-            box((0.8, 0.8), "#e0aaff", 1, "#7b2cbf", 0.06, 0.5),
-            poly([[-0.25, 0.1], [0.0, 0.32], [0.25, 0.1]], "#7b2cbf", 2),
-            poly([[-0.25, -0.1], [0.0, -0.32], [0.25, -0.1]], "#7b2cbf", 2),
+            picture("pieces/inverter", (0.84, 0.84), 1),
             {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
             {"type": "InverseMovement", "inverserHUD": "@/Inverted/Sign"},
             {"type": "AnimationPlayer", "controller": "Inverter"},
@@ -100,51 +85,48 @@ def prefabs():
             {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
             {"type": "RayButton"},
             {"type": "AudioPlayer", "clip": "button"}], "children": [
-                {"name": "Up", "components": [box((0.6, 0.6), "#e63946", 2, "#6a040f", 0.06, shape="Circle")]},
-                {"name": "Pressed", "active": False, "components": [
-                    box((0.6, 0.6), "#9d0208", 2, "#370617", 0.06, shape="Circle")]}]},
+                {"name": "Up", "components": [picture("pieces/button_up", (0.66, 0.66), 2)]},
+                {"name": "Pressed", "active": False, "components": [picture("pieces/button_down", (0.66, 0.66), 2)]}]},
         "Switch": {"role": "switch", "name": "Switch", "layer": 2, "components": [
-            box((0.7, 0.3), "#6c757d", 2, "#343a40", 0.05, 0.4),
+            picture("pieces/switch_base", (0.7, 0.35), 2),
             {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
             {"type": "RaySwitch"},
             {"type": "AnimationPlayer", "controller": "Switch"},
             {"type": "AudioPlayer", "clip": "button"}], "children": [
-                {"name": "Handle", "components": [
-                    poly([[-0.05, 0.0], [0.05, 0.0], [0.05, 0.4], [-0.05, 0.4]], "#ffb703", 3, "#fb8500", 0.03)]}]},
+                # Turned about its foot: the drawing stands on the handle's own place.
+                {"name": "Handle", "children": [{"name": "Stick", "position": [0, 0.21], "components": [
+                    picture("pieces/switch_handle", (0.098, 0.42), 3)]}]}]},
         "Door": {"role": "door", "name": "Door", "tag": "close", "layer": 10, "components": [
-            box((0.96, 0.96), "#9d0208", 1, "#370617", 0.06, 0.1),
+            picture("pieces/door", (0.98, 0.98), 1),
             {"type": "BoxCollider", "size": [1, 1]},
             {"type": "AnimationPlayer", "controller": "Door"}]},
         "SwitchDoor": {"role": "door", "name": "Gate", "tag": "close", "layer": 10, "components": [
-            box((0.96, 0.96), "#495057", 1, "#212529", 0.06, 0.1),
+            picture("pieces/gate", (0.98, 0.98), 1),
             {"type": "BoxCollider", "size": [1, 1]},
             {"type": "AnimationPlayer", "controller": "Door"}]},
         "OpenGate": {"role": "open door", "name": "Gate", "tag": "open", "layer": 0, "components": [
-            box((0.96, 0.96), [73, 80, 87, 60], 1, "#212529", 0.06, 0.1),
+            picture("pieces/gate", (0.98, 0.98), 1, [1, 1, 1, 0.25]),
             {"type": "BoxCollider", "size": [1, 1]},
             {"type": "AnimationPlayer", "controller": "Door"}]},
         "Gun": {"role": "gun", "name": "Gun", "layer": 10, "components": [
-            box((0.9, 0.9), "#343a40", 2, "#000000", 0.05, 0.2),
-            box((0.3, 0.4), "#212529", 3, radius=0.1),
+            picture("pieces/gun", (0.96, 0.96), 2),
             {"type": "BoxCollider", "size": [1, 1]},
             {"type": "GunScript", "RepeatTime": 1.2, "BulletSpeed": 150, "Bullet": "@./Bullet", "SpawnPoint": "@./Muzzle"}],
             "children": [
                 {"name": "Muzzle", "position": [0, -0.7]},
                 {"name": "Bullet", "tag": "bullet", "active": False, "components": [
-                    box((0.26, 0.26), "#ffba08", 6, "#dc2f02", 0.04, shape="Circle"),
+                    picture("pieces/bullet", (0.32, 0.32), 6),
                     {"type": "CircleCollider", "isTrigger": True, "radius": 0.13},
                     {"type": "Body", "gravityScale": 0},
                     {"type": "BulletScript", "rotateSpeed": 360, "particleGameobject": "@/Impact", "lifeTime": 6}]}]},
         "Eater": {"role": "wall", "name": "Empty Block", "layer": 10, "components": [
-            box((0.94, 0.94), "#5a189a", 1, "#240046", 0.06, 0.12),
+            picture("pieces/eater", (0.96, 0.96), 1),
             {"type": "BoxCollider", "size": [1, 1]}],
             "children": [{"name": "Mouth", "components": [
                 {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 1.1]},
                 {"type": "EmptyBlock"}]}]},
         "Bug": {"role": "walker", "name": "Lady Bug", "components": [
-            box((0.62, 0.62), "#d00000", 4, "#370617", 0.05, shape="Circle"),
-            box((0.06, 0.6), "#370617", 5, radius=0.3),
-            box((0.3, 0.2), "#370617", 5, radius=0.5),
+            picture("pieces/bug", (0.72, 0.72), 4),
             {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
             {"type": "LadyBugScript", "speed": 2},
             {"type": "DeathScript", "particleGameobject": "@/Impact"}]},
@@ -370,21 +352,17 @@ def boss(switches, at):
     """The Halloween boss over the walled middle, with its two switches as its
     children (they find it above them); beaten, it plays the ending video."""
     x, y = at
-    eye = [[-0.28, 0.0], [0.0, 0.3], [0.28, 0.0]]
     body = {"name": "Body", "position": [x, y + 0.2], "components": [
-        box((2.6, 2.2), PUMPKIN, 20, "#9c4a00", 0.08, shape="Circle")], "children": [
-        {"name": "Stem", "position": [0, 1.15], "components": [box((0.35, 0.5), "#2d6a4f", 19, radius=0.3)]},
-        {"name": "Eye L", "position": [-0.5, 0.25], "components": [poly(eye, "#ffd60a", 21, "#3d2c5e", 0.05)]},
-        {"name": "Eye R", "position": [0.5, 0.25], "components": [poly(eye, "#ffd60a", 21, "#3d2c5e", 0.05)]},
-        {"name": "Mouth", "position": [0, -0.45], "components": [poly(
-            [[-0.8, 0.1], [-0.5, -0.1], [-0.3, 0.05], [0, -0.2], [0.3, 0.05], [0.5, -0.1], [0.8, 0.1], [0, -0.5]],
-            "#3d2c5e", 21)]}]}
+        picture("bosses/pumpkin", (2.9, 2.9), 20)], "children": [
+        {"name": "Eye L", "position": [-0.52, 0.2], "components": [picture("bosses/pumpkin_eye", (0.62, 0.5), 21)]},
+        {"name": "Eye R", "position": [0.52, 0.2], "components": [
+            picture("bosses/pumpkin_eye", (0.62, 0.5), 21, **{"flipX": True})]},
+        {"name": "Mouth", "position": [0, -0.5], "components": [picture("bosses/pumpkin_mouth", (1.6, 0.7), 21)]}]}
     kids = [body, {"name": "Burst", "position": [x, y], "components": [
         {"type": "ParticleEffect", "color": "#ffd60a", "count": 40, "lifetime": 1, "speed": 4}]}]
     for i, (sx, sy) in enumerate(switches):
         kids.append(looks({"name": "Boss Switch %d" % (i + 1), "position": [sx, sy], "layer": 2, "components": [
-            box((0.7, 0.7), "#ffd60a", 3, "#9c4a00", 0.06, shape="Circle"),
-            poly([[0, 0.28], [0.24, -0.16], [-0.24, -0.16]], "#9c4a00", 4),
+            picture("pieces/boss_switch", (0.8, 0.8), 3),
             {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
             {"type": "HalloweenBossSwitches"}]}))
     manager = {"name": "Halloween Boss", "position": [0, 0], "components": [
