@@ -71,10 +71,10 @@ std::vector<std::string> checkContent(const content::ContentLibrary& lib, const 
                 }
                 // A boss fight is proven by playing its stored solution: the
                 // in-game search does not try to outwit a boss.
-                const int searched = 8;
+                const int searched = 20;
                 if (options.solve && (model.unsupported.empty() || !LevelRun(lib, int(i)).hasBoss())) {
                     const bool inGame = !model.unsupported.empty();
-                    Solution s = inGame ? searchInGame(lib, int(i), searched) : solve(model);
+                    Solution s = inGame ? searchInGame(lib, int(i), searched, 60000, level.par) : solve(model);
                     std::string line;
                     for (Swipe w : s.swipes) line += std::string(line.empty() ? "" : " ") + swipeName(w);
                     if (!s.solved)

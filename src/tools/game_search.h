@@ -1,12 +1,19 @@
-// Breadth-first search over swipes played in the game itself, for levels with
-// pieces the movement model does not know (escalators, inverters, guns,
-// walkers, bombs). Every line of swipes is played from the level's start in a
-// headless game (LevelRun); a line that ends where another already ended is not
-// followed further; the first line that wins has the fewest swipes. Two lines
-// end alike only at the same game time with every world object in the same
-// place and state and swipes turned the same way, since a gun's rhythm, a
-// walker's pauses and a door about to move are not to be seen in the places.
-// Boss fights are not searched: their stored line is their proof.
+// The search over swipes played in the game itself, for levels with pieces
+// the movement model does not know (escalators, guns, walkers, bombs). Two
+// lines end alike only at the same game time with every world object in the
+// same place and state and swipes turned the same way, since a gun's rhythm,
+// a walker's pauses and a door about to move are not to be seen in the
+// places; a line that ends where another already ended is not followed
+// further, and one that loses ends there. The shortest winning line is found
+// by a depth-first search under a bound that grows (`firstBound` if given,
+// as the level's written par, or 4, 8, 16; then `maxSwipes`) and shrinks to
+// each win found.
+//
+// Every position is kept by forking the process that reached it: a swipe is
+// played once from the world it follows, never replayed from the level's
+// start, so lines of 20 swipes are within reach (the browser cannot fork and
+// does not search). Boss fights are not searched: their stored line is their
+// proof.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +23,7 @@
 
 namespace zubo::tools {
 
-Solution searchInGame(const content::ContentLibrary& lib, int index, int maxSwipes = 8, size_t maxPlays = 6000);
+Solution searchInGame(const content::ContentLibrary& lib, int index, int maxSwipes = 20, size_t maxPlays = 60000,
+                      int firstBound = 0);
 
 }  // namespace zubo::tools

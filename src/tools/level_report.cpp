@@ -117,7 +117,7 @@ std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const
             f.par = int(level.solution.size());
         } else {
             f.by = "game";
-            Solution s = searchInGame(lib, int(i));
+            Solution s = searchInGame(lib, int(i), 20, 60000, level.par);
             f.positions = s.statesSeen;
             f.allPositions = s.solved;
             f.par = s.solved ? int(s.swipes.size()) : -1;

@@ -24,7 +24,12 @@ LevelRun::LevelRun(const content::ContentLibrary& lib, int index) : index_(index
     if (!loaded_) return;
     for (SceneObject* o : host.engine().allObjects())
         if (o->get<Camera>()) firstScene_ = o;
+    characters_ = characterCells().size();
     host.frames(5);
+}
+
+bool LevelRun::lost() {
+    return loaded_ && !won() && (leftLevel() || !firstScene_ || characterCells().size() < characters_);
 }
 
 std::vector<std::pair<int, int>> LevelRun::characterCells() {

@@ -26,8 +26,9 @@ public:
     bool won();
     // The game left the level: lost with no heart left, or led on (a chapter's ending).
     bool leftLevel() { return host.engine().activeSceneIndex() != index_; }
-    // The attempt was lost: the level started again (a heart spent) or was left unwon.
-    bool lost() { return loaded_ && !won() && (leftLevel() || !firstScene_); }
+    // The attempt was lost: a character died, the level started again (a
+    // heart spent) or it was left unwon.
+    bool lost();
     // Where the characters ("Player") stand, to the nearest tile.
     std::vector<std::pair<int, int>> characterCells();
     // A boss fights here (its own rules decide the win).
@@ -48,6 +49,7 @@ private:
     PointerButtons pointer_;
     bool loaded_ = false;
     Ref<SceneObject> firstScene_;  // an object of the scene as loaded: gone once it reloads
+    size_t characters_ = 0;
 };
 
 }  // namespace zubo::tools

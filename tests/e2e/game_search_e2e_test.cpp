@@ -18,17 +18,22 @@
 
 using namespace zubo;
 
-TEST(GameSearch, FindsTheFewestSwipesOfALevelWithAnInverter) {
+TEST(GameSearch, FindsTheFewestSwipesOfALevelWithEscalatorsBeyondItsFirstBound) {
+    // Three characters and escalators; its five swipes lie past the first
+    // bound of four, so the search widens and keeps the shortest it finds.
     auto& lib = e2e::library();
-    const int index = lib.indexOf("Level51");
+    const int index = lib.indexOf("Level60");
     ASSERT_GE(index, 0);
-    ASSERT_NE(lib.scenes()[size_t(index)].file.find("chapter3/level09"), std::string::npos);
+    ASSERT_NE(lib.scenes()[size_t(index)].file.find("chapter3/level18"), std::string::npos);
     tools::Solution s = tools::searchInGame(lib, index);
     ASSERT_TRUE(s.solved) << s.why;
     EXPECT_EQ(int(s.swipes.size()), lib.readLevelAt(index).par);
     std::vector<std::string> line;
     for (auto w : s.swipes) line.push_back(tools::swipeName(w));
     EXPECT_EQ(tools::playToWin(lib, index, line), "");
+    tools::Solution capped = tools::searchInGame(lib, index, 4);
+    EXPECT_FALSE(capped.solved);
+    EXPECT_EQ(capped.why, "no line of up to 4 swipes wins it");
 }
 
 TEST(GameSearch, TheCheckerFailsAWrongParAndAnUnwinnableMap) {
@@ -42,7 +47,7 @@ TEST(GameSearch, TheCheckerFailsAWrongParAndAnUnwinnableMap) {
         {"par", [](nlohmann::json& d) { d["par"] = 2; },
          "levels/chapter3/level01.json: /par: 2 is written but the fewest swipes are 1 (right)"},
         {"walled-in goal", [](nlohmann::json& d) { d["map"][3] = "#fff#G##"; },
-         "levels/chapter3/level01.json: /map: no win found by playing it: no line of up to 8 swipes wins it"},
+         "levels/chapter3/level01.json: /map: no win found by playing it: no line of up to 20 swipes wins it"},
         {"open edge", [](nlohmann::json& d) { d["map"][1] = "fBffvff#"; },
          "levels/chapter3/level01.json: /map/1: column 0: a character can reach this cell, and from it (and 6 more) "
          "a ray finds no wall within 30 tiles"},

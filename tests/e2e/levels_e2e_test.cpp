@@ -37,7 +37,7 @@ TEST(Chapter1, EveryLevelIsWonFromItsSolutionInPar) {
         content::LevelDoc level = lib.readLevelAt(index);
         tools::SolverLevel model = tools::modelOf(level);
         // Escalators, the inverter, the bug and the cannon are searched in the game itself.
-        tools::Solution sol = model.unsupported.empty() ? tools::solve(model) : tools::searchInGame(lib, index);
+        tools::Solution sol = model.unsupported.empty() ? tools::solve(model) : tools::searchInGame(lib, index, 20, 60000, level.par);
         ASSERT_TRUE(sol.solved) << entry.file << ": " << sol.why;
         EXPECT_EQ(int(sol.swipes.size()), level.par) << entry.file;
 
