@@ -197,7 +197,9 @@ std::vector<TextRun> TextShaper::visualRuns(const std::string& line, bool rightT
 }
 
 float TextShaper::lineWidth(const std::string& line, float fontSize, bool rightToLeft) {
-    const int px = std::max(1, int(std::lround(fontSize)));
+    // Measured at one size and scaled: a face opened per size asked would
+    // cost more at the first frame than all the measuring.
+    constexpr int px = 64;
     float width = 0;
     if (!ready()) return width;
     for (const TextRun& r : visualRuns(line, rightToLeft)) {
@@ -212,7 +214,7 @@ std::vector<char32_t> TextShaper::missingGlyphs(const std::string& line) {
     std::vector<char32_t> missing;
     if (!ready()) return missing;
     for (const TextRun& r : visualRuns(line, false)) {
-        TTF_Font* f = font(r.persian, 32, r.rightToLeft);
+        TTF_Font* f = font(r.persian, 64, r.rightToLeft);
         std::vector<FriBidiChar> chars(r.text.size() + 1);
         FriBidiStrIndex n = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, r.text.c_str(),
                                                        FriBidiStrIndex(r.text.size()), chars.data());
