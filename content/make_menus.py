@@ -23,6 +23,11 @@ PURPLE = "#b388eb"
 PURPLE_EDGE = "#7b2cbf"
 
 
+def picture(name, size, order, color="#ffffff"):
+    """A sprite showing the drawing art/<name>.svg over `size`."""
+    return {"type": "Sprite", "image": name, "size": list(size), "color": color, "sortingOrder": order}
+
+
 def sprite(shape, size, color, order, outline=None, width=0, radius=None):
     s = {"type": "Sprite", "shape": shape, "size": list(size), "color": color, "sortingOrder": order}
     if outline:
@@ -150,7 +155,8 @@ def main_menu():
     objects = [
         {"name": "GlobalControl", "components": [{"type": "GlobalControl", "maxLife": 10, "fillTime": 300}]},
         {"name": "Main Camera", "tag": "MainCamera", "components": [
-            {"type": "Camera", "orthographicSize": 5, "background": "#7ec8e3"}, {"type": "TabletScreenSizeSolver"}]},
+            {"type": "Camera", "orthographicSize": 5, "background": "#7ec8e3", "backdrop": "backdrop", "look": "meadow"},
+            {"type": "TabletScreenSizeSolver"}]},
         {"name": "UI", "components": [{"type": "UImanager"}]},
         {"name": "Language", "components": [{"type": "LanguageScript"}]},
         {"name": "Music", "components": [{"type": "AudioPlayer", "clip": "music", "loop": True}, {"type": "MusicHandler"}]},
@@ -176,10 +182,6 @@ def main_menu():
     ]
 
     canvas = [
-        obj("Sun", (860, 1560), [sprite("Circle", (260, 260), "#ffd166", -50)]),
-        obj("Cloud", (230, 1500), [sprite("RoundedRectangle", (300, 110), "#ffffff", -45, radius=0.5)]),
-        obj("Hill Back", (900, 260), [sprite("Circle", (1400, 800), "#76c893", -41)]),
-        obj("Hill", (300, 160), [sprite("Circle", (1500, 700), "#90be6d", -40)]),
         heart_bar(),
         button("Heart Plus", (340 + 1000 - 400, 1830), (90, 90), "+", "+", [call(M, "OpenAdPanel")],
                color=GREEN, edge=GREEN_EDGE, order=60, font=60),
@@ -189,12 +191,11 @@ def main_menu():
     # The button column: it leaves when a panel opens.
     col = []
     col += texts("Title", "Zubo", "زوبو", (540, 1380), (900, 220), 170, "#ffffff", 110)
-    col.append(obj("Mascot", (540, 1110), [sprite("RoundedRectangle", (220, 220), "#3a86ff", 12, INK, 10, 0.35)], [
-        obj("Eye L", (-45, 25), [sprite("Circle", (56, 66), "#ffffff", 13)],
-            [obj("Pupil", (6, -2), [sprite("Circle", (26, 30), INK, 14)])]),
-        obj("Eye R", (45, 25), [sprite("Circle", (56, 66), "#ffffff", 13)],
-            [obj("Pupil", (6, -2), [sprite("Circle", (26, 30), INK, 14)])]),
-        obj("Smile", (0, -45), [sprite("RoundedRectangle", (80, 18), INK, 13, radius=0.5)])]))
+    col.append(obj("Mascot", (540, 1110), [picture("characters/blue", (270, 270), 12)], [
+        obj("Eye L", (-43, 27), [picture("characters/eye", (54, 65), 13)],
+            [obj("Pupil", (6, -2), [picture("characters/pupil", (27, 32), 14)])]),
+        obj("Eye R", (43, 27), [picture("characters/eye", (54, 65), 13)],
+            [obj("Pupil", (6, -2), [picture("characters/pupil", (27, 32), 14)])])]))
     col.append(button("Play", (540, 800), (640, 160), "Play", "بازی", [call(M, "PlayButton")], font=72))
     col.append(button("Shop", (372, 600), (296, 130), "Shop", "فروشگاه", [call(M, "ShopButton")], SKY, SKY_EDGE, font=52,
                       text_color=INK))
@@ -501,24 +502,23 @@ def level_button(i, first, intro_op):
     calls.append(call("@UI", intro_op) if i == 0 else call("@UI", "LoadScene", first + i))
     stars = obj("Stars", (0, -62), [], [
         obj("Star %d" % (k + 1), ((k - 1) * 50, 6 if k == 1 else 0),
-            [sprite("Circle", (44, 44), "#ffd166", 30, GOLD_EDGE, 4)], active=False) for k in range(3)])
-    kids = [obj("Face", (0, 8), [sprite("RoundedRectangle", (180, 170), "#ffffff", 21, radius=0.3)]),
+            [picture("icons/star", (54, 54), 30)], active=False) for k in range(3)])
+    kids = [obj("Face", (0, 0), [picture("panels/level_open", (190, 200), 21)]),
             stars,
-            obj("Lock", (0, 0), [sprite("RoundedRectangle", (80, 70), "#adb5bd", 31, "#495057", 6, 0.2)],
-                [obj("Shackle", (0, 45), [sprite("RoundedRectangle", (50, 50), [0, 0, 0, 0], 30, "#495057", 8, 0.5)])],
-                active=(i != 0)),
+            obj("Lock", (0, 4), [picture("icons/padlock", (92, 101), 31)], active=(i != 0)),
             obj("Number En", (0, 20), [label(str(n), (150, 100), 72, INK, 40)], tag="english", active=(i == 0)),
             obj("Number Fa", (0, 20), [label(fa_digits(n), (150, 100), 76, INK, 40, rtl=True)], tag="persian",
                 active=(i == 0))]
     kids[0]["active"] = i == 0
-    return obj("Level %d" % n, (x, y), [sprite("RoundedRectangle", (190, 200), "#dee2e6", 20, SKY_EDGE, 8, 0.3),
+    return obj("Level %d" % n, (x, y), [picture("panels/level_locked", (190, 200), 20),
                                         {"type": "Button", "size": [190, 200], "onClick": calls}], kids)
 
 
 def level_menu(chapter):
     first, en, fa, intro_op, vp, skip, clip, bg = CHAPTERS[chapter]
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "background": bg}]},
+        {"name": "Main Camera", "tag": "MainCamera", "components": [
+            {"type": "Camera", "background": bg, "backdrop": "backdrop", "look": clip.lower()}]},
         {"name": "UI", "components": [{"type": "UImanager", vp: "@Intro", "panel": "@Intro Panel"}]},
         {"name": "Language", "components": [{"type": "LanguageScript"}]},
         {"name": "Ads", "components": [{"type": "VelkiAdManager"}]},
@@ -529,9 +529,8 @@ def level_menu(chapter):
              "HeartAddedTextEn": "@Heart Status En", "faCoinCount": "@Heart Coins Fa", "enCoinCount": "@Heart Coins En",
              "faHeartCount": "@Heart Count Fa", "enHeartCount": "@Heart Count En"}]},
     ]
-    canvas = [obj("Hill", (540, 60), [sprite("Circle", (1800, 500), "#90be6d" if chapter == 0 else
-                                             ("#e9f5ff" if chapter == 1 else "#6c4f3d"), -40)]),
-              heart_bar()]
+    # The title's card keeps it readable on every chapter's backdrop.
+    canvas = [heart_bar(), obj("Title Card", (540, 1700), [picture("panels/hud_plate", (1000, 190), 100)])]
     canvas += texts("Title", en, fa, (540, 1700), (960, 130), 84, INK, 110)
     canvas += [level_button(i, first, intro_op) for i in range(20)]
     canvas.append(button("Back", (540, 160), (400, 120), "Back", "بازگشت", [call("@UI", "MainMenu")], RED, RED_EDGE, 20,

@@ -1,6 +1,7 @@
 #include "hosts/sdl/draw.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -301,19 +302,7 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
                 fill(quad, cc);
             }
         } else if (auto* v = dynamic_cast<VideoPlayer*>(it.c)) {
-            // The chapter intro, drawn: night sky and a rising sun.
-            float u = std::clamp(v->playedSeconds() / std::max(0.1f, v->length), 0.0f, 1.0f);
-            fill(area, {24, 28, 60, 255});
-            std::vector<SDL_FPoint> sun;
-            Vec2 sc{view.design.x / 2, view.design.y * (0.3f + 0.3f * u)};
-            for (int i = 0; i < 40; ++i) {
-                float a = float(i) / 40 * 6.2831853f;
-                sun.push_back(m.map(sc + Vec2{std::cos(a), std::sin(a)} * 160));
-            }
-            fill(sun, {255, 196, 72, 255});
-            // The title is the scene's own label above the video, in the player's language.
-            SDL_FRect bar{float(vp.x) + 0.1f * float(vp.w), float(vp.y) + 0.9f * float(vp.h), 0.8f * float(vp.w) * u, 12 * m.k};
-            fill(bar, {255, 255, 255, 200});
+            intro(*v, vp, m.k);
         }
     }
     if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
@@ -357,6 +346,41 @@ void SceneDrawer::backdrop(const std::string& look, const std::string& name, SDL
     if (h < float(area.h)) h = float(area.h), w = h * aspect;
     picture(look, name, {float(area.x) + float(area.w) / 2, float(area.y) + float(area.h) - h / 2}, w, h, w, h, 0,
             {255, 255, 255, 255});
+}
+
+// A chapter's intro, drawn from its look (the video's clip names it): its
+// backdrop settles from close up, its foreground rises, the three friends
+// slide in and hop; the title is the scene's own label above the video.
+void SceneDrawer::intro(const VideoPlayer& v, SDL_Rect vp, float k) {
+    const float u = std::clamp(v.playedSeconds() / std::max(0.1f, v.length), 0.0f, 1.0f);
+    auto ease = [](float t) {
+        t = std::clamp(t, 0.0f, 1.0f);
+        return 1 - (1 - t) * (1 - t) * (1 - t);
+    };
+    std::string look = v.clip;
+    for (char& c : look) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const float w = float(vp.w), h = float(vp.h);
+    fill(SDL_FRect{float(vp.x), float(vp.y), w, h}, {24, 28, 60, 255});
+    // A layer as wide as the screen (and, `covering`, as tall), standing on its bottom edge.
+    auto layer = [&](const std::string& name, float zoom, float lift, bool covering) {
+        float aspect = art_ ? art_->aspect(look, name) : 0;
+        if (aspect <= 0) return;
+        float dw = w * zoom, dh = dw / aspect;
+        if (covering && dh < h * zoom) dh = h * zoom, dw = dh * aspect;
+        picture(look, name, {float(vp.x) + w / 2, float(vp.y) + h - dh / 2 + lift}, dw, dh, dw, dh, 0,
+                {255, 255, 255, 255});
+    };
+    layer("backdrop", 1.25f - 0.25f * ease(u * 1.6f), 0, true);
+    layer("intro/front", 1, h * 0.45f * (1 - ease(u * 2.2f)), false);
+    if (float aspect = art_ ? art_->aspect(look, "intro/heroes") : 0; aspect > 0) {
+        float t = ease((u - 0.2f) * 2.8f), hop = std::abs(std::sin(std::max(0.0f, u - 0.5f) * 18.0f)) * 0.04f * h;
+        float hw = w * 0.7f, hh = hw / aspect;
+        picture(look, "intro/heroes", {float(vp.x) + w * (-0.4f + 0.9f * t), float(vp.y) + h * 0.7f - hop}, hw, hh, hw,
+                hh, 0, {255, 255, 255, 255});
+    }
+    if (u < 0.12f) fill(SDL_FRect{float(vp.x), float(vp.y), w, h}, {0, 0, 0, Uint8(255 * (1 - u / 0.12f))});
+    SDL_FRect bar{float(vp.x) + 0.1f * w, float(vp.y) + 0.92f * h, 0.8f * w * u, 12 * k};
+    fill(bar, {255, 255, 255, 200});
 }
 
 void SceneDrawer::box(SDL_Rect vp, float x, float y, float w, float h, SDL_Color c, float radius) {

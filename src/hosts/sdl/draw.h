@@ -52,6 +52,7 @@ private:
     void picture(const std::string& look, const std::string& name, SDL_FPoint c, float w, float h, float rasterW,
                  float rasterH, float degrees, SDL_Color tint);
     void backdrop(const std::string& look, const std::string& name, SDL_Rect area);
+    void intro(const VideoPlayer& video, SDL_Rect viewport, float pixelsPerDesignPixel);
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;  // made with the first shape
     std::vector<SDL_Vertex> vertices_;
