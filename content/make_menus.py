@@ -484,7 +484,8 @@ def menu_controllers():
 # Level menus
 
 # Over the chapter's intro, in the player's language.
-INTRO_TITLES = [("Meadow", "چمنزار"), ("Alaska", "آلاسکا"), ("Halloween", "هالووین")]
+INTRO_TITLES = [("Chapter 1\nMeadow", "فصل ۱\nچمنزار"), ("Chapter 2\nAlaska", "فصل ۲\nآلاسکا"),
+                ("Chapter 3\nHalloween", "فصل ۳\nهالووین")]
 
 CHAPTERS = [
     (1, "Chapter 1: Meadow", "فصل ۱: چمنزار", "LoadScene1", "vp1", "OnChapter1VideoSkipped", "Meadow", "#8ecae6"),
@@ -556,7 +557,10 @@ def level_menu(chapter):
     canvas.append(obj("Intro Panel", (0, 0), [{"type": "LanguageScript"}], [
         obj("Intro Blocker", (540, 960), [{"type": "Button", "size": [1080, 1920], "onClick": []},
                                           sprite("Rectangle", (1, 1), [0, 0, 0, 0], 1000001)])] +
-        texts("Intro Title", INTRO_TITLES[chapter][0], INTRO_TITLES[chapter][1], (540, 1440), (960, 160), 90,
+        # A plate under the title, so it reads over any backdrop of the sequence.
+        [obj("Intro Plate", (540, 1440), [sprite("RoundedRectangle", (760, 300), [0.11, 0.21, 0.34, 0.72], 1000002,
+                                                 radius=0.25)])] +
+        texts("Intro Title", INTRO_TITLES[chapter][0], INTRO_TITLES[chapter][1], (540, 1440), (700, 260), 96,
               "#ffffff", 1000003) + [
         button("Skip", (880, 200), (260, 110), "Skip", "رد کن", [call("@UI", skip)], "#ffffff", INK, 1000005, 50,
                text_color=INK)], active=False))
