@@ -1,5 +1,6 @@
 // Every text of the built-in content, in every scene and panel, drawn with the
-// faces the game finds: each line has a glyph for every character.
+// faces the game finds: each line has a glyph for every character, and the
+// Persian copies write their numbers in Persian digits.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -26,7 +27,7 @@ std::string codePoints(const std::vector<char32_t>& cs) {
     return out.str();
 }
 
-TEST(ContentTexts, EveryCharacterOfEveryLabelHasAGlyph) {
+TEST(ContentTexts, EveryCharacterHasAGlyphAndPersianNumbersPersianDigits) {
     TextShaper text;
     if (!text.ready()) GTEST_SKIP() << "no fonts here: " << text.problem();
     content::ContentLibrary lib(std::string(ZUBO_SOURCE_DIR) + "/content");
@@ -40,6 +41,10 @@ TEST(ContentTexts, EveryCharacterOfEveryLabelHasAGlyph) {
         for (SceneObject* o : host.engine().allObjects())
             for (TextLabel* t : o->getAll<TextLabel>()) {
                 ++labels;
+                if (t->rightToLeft)
+                    EXPECT_EQ(t->text.find_first_of("0123456789"), std::string::npos)
+                        << lib.scenes()[i].name << ": " << path(t->object()) << ": Latin digits in Persian: \""
+                        << t->text << "\"";
                 for (const std::string& line : layOutText(*t, text).lines)
                     EXPECT_EQ(codePoints(text.missingGlyphs(line)), "")
                         << lib.scenes()[i].name << ": " << path(t->object()) << ": \"" << line << "\"";
