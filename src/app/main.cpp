@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "tools/content_check.h"
 #include "tools/device_simulators.h"
+#include "tools/level_generator.h"
 #include "tools/level_report.h"
 #include "tools/level_solver.h"
 #include "tools/level_watch.h"
@@ -52,6 +53,8 @@ const char* kUsage =
     "       zubo --check                          validate every scene, prove every level solvable, then the report\n"
     "       zubo --report [--json]                one line per level: par, positions, dead ends, greedy and random\n"
     "                                             players, the nearest other map (content/README.md); --json for tools\n"
+    "       zubo --generate [WORD...]             candidate level files for a designer (content/README.md); words:\n"
+    "                                             %s\n"
     "       zubo --level FILE [--headless ...]      play one level file (in the window, again at every save)\n"
     "       zubo --help                           this text\n"
     "  --content DIR   the content folder (default: the one beside the executable or in the source tree)\n"
@@ -59,13 +62,24 @@ const char* kUsage =
     "  tap X Y | press OBJECT | clock +S | # comment\n";
 
 struct Args {
-    bool headless = false, check = false, report = false, json = false, help = false;
+    bool headless = false, check = false, report = false, json = false, generate = false, help = false;
+    std::vector<std::string> generateWords;
     std::string scene, script, dump, screenshot, dataDir, content, level;
     int frames = -1;
 };
 
+// The usage with the generator's words in their place.
+std::string usage() {
+    std::string words = zubo::tools::generatorWordsHelp();
+    for (size_t at = words.find('\n'); at != std::string::npos; at = words.find('\n', at + 1))
+        words.insert(at + 1, std::string(45, ' '));
+    std::string text = kUsage;
+    text.replace(text.find("%s"), 2, words);
+    return text;
+}
+
 int usageError(const std::string& what) {
-    std::fprintf(stderr, "zubo: %s\n%s", what.c_str(), kUsage);
+    std::fprintf(stderr, "zubo: %s\n%s", what.c_str(), usage().c_str());
     return 2;
 }
 
@@ -80,6 +94,10 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
         else if (f == "--check") a.check = true;
         else if (f == "--report") a.report = true;
         else if (f == "--json") a.json = true;
+        else if (f == "--generate") {
+            a.generate = true;
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) a.generateWords.push_back(argv[++i]);
+        }
         else if (f == "--help" || f == "-h") a.help = true;
         else if (f == "--frames") {
             if (i + 1 >= argc) return err = "--frames needs a number", false;
@@ -95,6 +113,8 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
         }
     }
     if (a.json && !a.report) return err = "--json goes with --report", false;
+    if (a.generate && (a.check || a.report || a.headless || !a.screenshot.empty()))
+        return err = "--generate goes alone (with --content)", false;
     if (a.check && a.report) return err = "--check already ends with the report; give one of them", false;
     if (!a.level.empty() && !a.scene.empty()) return err = "--level and --scene do not go together", false;
     if (!a.level.empty() && (a.check || a.report)) return err = "--level and --check or --report do not go together", false;
@@ -183,7 +203,7 @@ int main(int argc, char** argv) {
     std::string err;
     if (!parse(argc, argv, a, err)) return usageError(err);
     if (a.help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(usage().c_str(), stdout);
         return 0;
     }
 #ifdef ZUBO_HAS_WEB
@@ -204,7 +224,7 @@ int main(int argc, char** argv) {
     // A window reads the content while it opens (in its start, below).
     std::string noDisplay;
     const bool inWindow =
-        !a.check && !a.report && !a.headless && a.screenshot.empty() && zubo::sdl::displayAvailable(noDisplay);
+        !a.check && !a.report && !a.generate && !a.headless && a.screenshot.empty() && zubo::sdl::displayAvailable(noDisplay);
 #else
     const bool inWindow = false;
 #endif
@@ -235,6 +255,19 @@ int main(int argc, char** argv) {
             std::printf("\nLevel report (content/README.md explains it):\n%s",
                         zubo::tools::reportTable(zubo::tools::reportLevels(lib)).c_str());
         return problems.empty() ? 0 : 1;
+    }
+    if (a.generate) {
+        zubo::tools::GeneratorOptions options;
+        if (!zubo::tools::parseGeneratorWords(a.generateWords, options, err)) return usageError(err);
+        try {
+            auto levels = zubo::tools::generateLevels(lib, options);
+            for (auto& g : levels) std::printf("%s\n", g.reportLine.c_str());
+            std::printf("zubo --generate: %zu level files in %s\n", levels.size(), options.out.c_str());
+            return levels.empty() ? 1 : 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zubo: %s\n", e.what());
+            return 1;
+        }
     }
     if (a.report) {
         try {
