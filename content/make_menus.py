@@ -333,7 +333,7 @@ def about_panel():
     kids += texts("About Text", "Zubo is made by a small studio.\nThank you for playing!",
                   "زوبو را یک استودیوی کوچک ساخته.\nممنون که بازی می‌کنی!", (540, 1360), (820, 200), 46, INK, 215)
     badge = obj("Review Badge", (290, 70), [sprite("Circle", (110, 110), GOLD, 215, GOLD_EDGE, 5)], active=False,
-                children=[obj("Review Badge Text", (0, 0), [label("+10", (100, 60), 40, "#ffffff", 230)])])
+                children=texts("Review Badge Text", "+10", "+10", (0, 0), (100, 60), 40, "#ffffff", 230))
     kids.append(button("Rate", (540, 1140), (640, 140), "Rate the game", "به بازی امتیاز بده",
                        [call("@Review", "PopupReview")], GREEN, GREEN_EDGE, 205, 54, extra_children=[badge]))
     kids.append(button("Mail", (540, 960), (640, 140), "Write to us", "به ما ایمیل بزن", [call(M, "SendEmail")], SKY,
