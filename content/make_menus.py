@@ -332,7 +332,9 @@ def about_panel():
     kids += texts("About Title", "About us", "درباره ما", (540, 1560), (800, 120), 84, INK, 215)
     kids += texts("About Text", "Zubo is made by a small studio.\nThank you for playing!",
                   "زوبو را یک استودیوی کوچک ساخته.\nممنون که بازی می‌کنی!", (540, 1360), (820, 200), 46, INK, 215)
-    badge = obj("Review Badge", (290, 70), [sprite("Circle", (110, 110), GOLD, 215, GOLD_EDGE, 5)], active=False,
+    # Shown later: its own language rule hides the other copy when it first shows.
+    badge = obj("Review Badge", (290, 70), [sprite("Circle", (110, 110), GOLD, 215, GOLD_EDGE, 5),
+                                            {"type": "LanguageScript"}], active=False,
                 children=texts("Review Badge Text", "+10", "+10", (0, 0), (100, 60), 40, "#ffffff", 230))
     kids.append(button("Rate", (540, 1140), (640, 140), "Rate the game", "به بازی امتیاز بده",
                        [call("@Review", "PopupReview")], GREEN, GREEN_EDGE, 205, 54, extra_children=[badge]))
