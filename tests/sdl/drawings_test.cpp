@@ -30,6 +30,7 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("zubo-art-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         write("box.svg", halves("#ff0000", "#0000ff"));
         write("night/box.svg", halves("#00ff00", "#00ff00"));
+        write("night/backdrop.svg", halves("#ff0000", "#ff0000"));
         // Sky above three quarters of the way down, ground below.
         write("backdrop.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">)"
                               R"(<rect x="0" y="0" width="100" height="75" fill="#0000ff"/>)"
@@ -150,6 +151,23 @@ TEST_F(Drawn, TheBackdropCoversAnyViewStandingOnItsBottomEdge) {
     EXPECT_EQ(pixel(135, 5), kBlue);
     EXPECT_EQ(pixel(135, 100), kGreen) << "the ground stays in view";
     EXPECT_EQ(pixel(135, 200), kBlack) << "nothing beyond the view";
+}
+
+TEST_F(Drawn, AWindowsFirstFrameLeavesOutLargeDrawingsNotRasterisedYet) {
+    camera->backdrop = "backdrop";  // 480 x 480 pixels: large
+    draw();                          // the box alone, to create the drawer
+    drawer->quickStart(true);
+    camera->look = "night";          // a new look: nothing of it rasterised yet
+    draw();
+    EXPECT_EQ(pixel(135, 10), kBlack) << "the backdrop waits, the camera's colour shows";
+    EXPECT_EQ(pixel(110, 240), kGreen) << "a small drawing is rasterised at once";
+    camera->look.clear();
+    draw();
+    EXPECT_EQ(pixel(135, 10), kBlue) << "a backdrop rasterised before still shows";
+    drawer->quickStart(false);
+    camera->look = "night";
+    draw();
+    EXPECT_EQ(pixel(60, 10), kRed) << "rasterised once the first frame is out";
 }
 
 TEST_F(Drawn, AMissingDrawingIsOneErrorNamingItsFile) {

@@ -329,7 +329,7 @@ void SceneDrawer::picture(const std::string& look, const std::string& name, SDL_
                           float rasterW, float rasterH, float degrees, SDL_Color tint) {
     if (!art_) return;
     SDL_Texture* t = art_->texture(renderer_, look, name, int(std::lround(std::abs(rasterW))),
-                                   int(std::lround(std::abs(rasterH))));
+                                   int(std::lround(std::abs(rasterH))), !quick_);
     if (!t || std::abs(w) < 0.5f || std::abs(h) < 0.5f) return;
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);

@@ -33,6 +33,10 @@ public:
     // Lets go of texts shaped ahead that were not drawn (shaped for another window size).
     void dropShaped();
     bool hasShaped() const { return !shaped_.empty(); }
+    // While on, large drawings not rasterised yet (a backdrop) are left out
+    // and the camera's colour shows: a window's first frame does not wait
+    // for them, and the frames after it rasterise them.
+    void quickStart(bool on) { quick_ = on; }
 
     void draw(Engine& engine, SDL_Rect viewport);
 
@@ -68,6 +72,7 @@ private:
     std::map<std::string, TextLayout> layouts_;
     std::map<std::string, SDL_Surface*> shaped_;  // shaped before a renderer was attached
     long frame_ = 0;
+    bool quick_ = false;
 };
 
 // Renders the engine's scene with the software renderer into a PNG, its

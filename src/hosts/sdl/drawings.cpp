@@ -80,7 +80,8 @@ float Drawings::aspect(const std::string& look, const std::string& name) {
     return s.width > 0 && s.height > 0 ? s.width / s.height : 0;
 }
 
-SDL_Texture* Drawings::texture(SDL_Renderer* renderer, const std::string& look, const std::string& name, int w, int h) {
+SDL_Texture* Drawings::texture(SDL_Renderer* renderer, const std::string& look, const std::string& name, int w, int h,
+                               bool large) {
     const Source& s = source(look, name);
     if (s.path.empty() || s.width <= 0 || s.height <= 0 || w < 1 || h < 1) return nullptr;
     // Cover the box, then cap the size: the rasteriser keeps the drawing's aspect.
@@ -88,6 +89,7 @@ SDL_Texture* Drawings::texture(SDL_Renderer* renderer, const std::string& look, 
     k = std::min(k, float(kLargest) / std::max(s.width, s.height));
     int rw = std::max(1, int(std::ceil(s.width * k))), rh = std::max(1, int(std::ceil(s.height * k)));
     std::string key = s.path + "@" + std::to_string(rw) + "x" + std::to_string(rh);
+    if (!large && rw * rh > kQuickPixels && !rasters_.count(key)) return nullptr;
     Raster& r = rasters_[key];
     r.lastUsed = sweeps_;
     if (r.texture) return r.texture;

@@ -27,7 +27,11 @@ public:
     // The drawing rasterised to cover w x h pixels (its own aspect kept), or
     // null. Without a renderer it is rasterised into a surface kept for the
     // first call with one, so the work can be done while a window opens.
-    SDL_Texture* texture(SDL_Renderer* renderer, const std::string& look, const std::string& name, int w, int h);
+    // Without `large`, a drawing of more than kQuickPixels that is not
+    // rasterised yet is left out (null) rather than rasterised now.
+    SDL_Texture* texture(SDL_Renderer* renderer, const std::string& look, const std::string& name, int w, int h,
+                         bool large = true);
+    static constexpr int kQuickPixels = 256 * 256;
 
     // Textures not drawn in the last `frames` calls of sweep() are let go.
     void sweep(int frames = 300);

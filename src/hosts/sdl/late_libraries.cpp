@@ -88,11 +88,31 @@ F imageFunction([[maybe_unused]] const char* name, [[maybe_unused]] F linked, st
 
 }  // namespace
 
+namespace {
+
+struct SvgLoader {
+    decltype(&IMG_LoadSizedSVG_RW) load = nullptr;
+    std::string missing;
+};
+
+// Opened once, whichever thread asks first; a second one waits for it.
+const SvgLoader& svgLoader() {
+    static const SvgLoader loader = [] {
+        SvgLoader l;
+        l.load = imageFunction("IMG_LoadSizedSVG_RW", &IMG_LoadSizedSVG_RW, l.missing);
+        return l;
+    }();
+    return loader;
+}
+
+}  // namespace
+
+void openSvgRasteriser() { svgLoader(); }
+
 SDL_Surface* rasteriseSvg(const std::string& svg, int width, int height, std::string& why) {
-    static std::string missing;
-    static auto load = imageFunction("IMG_LoadSizedSVG_RW", &IMG_LoadSizedSVG_RW, missing);
+    auto load = svgLoader().load;
     if (!load) {
-        why = missing;
+        why = svgLoader().missing;
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));

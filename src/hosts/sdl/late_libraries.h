@@ -33,6 +33,10 @@ struct MixerLibrary {
 // Writes `surface` as a PNG file; false with `why` on failure.
 bool savePng(SDL_Surface* surface, const std::string& path, std::string& why);
 
+// Opens SDL2_image for rasteriseSvg (some 20 ms of loading its codecs'
+// libraries), so that a thread can do it while others start.
+void openSvgRasteriser();
+
 // Rasterises an SVG text to fit `width` x `height` pixels, keeping its
 // aspect (a surface owned by the caller); null with `why` on failure.
 SDL_Surface* rasteriseSvg(const std::string& svg, int width, int height, std::string& why);

@@ -310,6 +310,7 @@ struct WindowRun::State {
         if (!sdlStarted) return;
         // The game gets ready beside the window: making the GL renderer is
         // most of a start, and none of the game's own work needs it.
+        auto rasteriser = alongside([] { openSvgRasteriser(); });
         auto game = alongside([this] { prepareGame(); });
         window = SDL_CreateWindow("Zubo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                   options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -358,6 +359,7 @@ struct WindowRun::State {
         if (!text->problem().empty()) log.error("Text: " + text->problem());
         art = std::make_unique<Drawings>(options.artFolder);
         drawer = std::make_unique<SceneDrawer>(nullptr, *text, art.get());
+        drawer->quickStart(true);
         enginePtr = std::make_unique<Engine>(*services);
         Engine& engine = *enginePtr;
         engine.setScreen({1080, 1920});
@@ -562,6 +564,7 @@ struct WindowRun::State {
         if (!devicesStarted) {
             devicesStarted = true;
             drawer->dropShaped();
+            drawer->quickStart(false);
             if (options.frames >= 0) {  // benchmarks time the start to this line
                 std::fputs("zubo: first frame\n", stdout);
                 std::fflush(stdout);
