@@ -1,6 +1,6 @@
 // Every text of the built-in content, in every scene and panel, drawn with the
 // faces the game finds: each line has a glyph for every character, and the
-// Persian copies write their numbers in Persian digits.
+// Persian copies read right to left and write their numbers in Persian digits.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -27,6 +27,13 @@ std::string codePoints(const std::vector<char32_t>& cs) {
     return out.str();
 }
 
+// Arabic script (Persian letters and digits), in UTF-8: lead bytes D8 to DB.
+bool arabicScript(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0xD8 && c <= 0xDB) return true;
+    return false;
+}
+
 TEST(ContentTexts, EveryCharacterHasAGlyphAndPersianNumbersPersianDigits) {
     TextShaper text;
     if (!text.ready()) GTEST_SKIP() << "no fonts here: " << text.problem();
@@ -41,6 +48,9 @@ TEST(ContentTexts, EveryCharacterHasAGlyphAndPersianNumbersPersianDigits) {
         for (SceneObject* o : host.engine().allObjects())
             for (TextLabel* t : o->getAll<TextLabel>()) {
                 ++labels;
+                EXPECT_TRUE(t->rightToLeft || !arabicScript(t->text))
+                    << lib.scenes()[i].name << ": " << path(t->object()) << ": Persian read left to right: \""
+                    << t->text << "\"";
                 if (t->rightToLeft)
                     EXPECT_EQ(t->text.find_first_of("0123456789"), std::string::npos)
                         << lib.scenes()[i].name << ": " << path(t->object()) << ": Latin digits in Persian: \""
