@@ -524,6 +524,8 @@ def level_menu(chapter):
             {"type": "Camera", "background": bg, "backdrop": "backdrop", "look": clip.lower()}]},
         {"name": "UI", "components": [{"type": "UImanager", vp: "@Intro", "panel": "@Intro Panel"}]},
         {"name": "Language", "components": [{"type": "LanguageScript"}]},
+        {"name": "Music", "components": [{"type": "AudioPlayer", "clip": "music " + clip.lower(), "loop": True},
+                                         {"type": "MusicHandler"}]},
         {"name": "Ads", "components": [{"type": "VelkiAdManager"}]},
         {"name": "Levels", "components": [{"type": "LvlLockHandler", "currentChapter": first,
                                             "Levels": ["@Level %d" % (i + 1) for i in range(20)]}]},
