@@ -135,7 +135,7 @@ AWAY = 2400  # panels wait above the screen
 
 def heart_bar(order=50):
     """Hearts and their refill countdown at the top of every menu."""
-    hearts = [obj("Heart Icon", (110, 1830), [sprite("Circle", (84, 84), RED, order, RED_EDGE, 6)]),
+    hearts = [obj("Heart Icon", (110, 1826), [picture("icons/heart", (100, 100), order, RED)]),
               obj("Hearts En", (110, 1830), [label("10", (80, 60), 44, "#ffffff", order + 60)], tag="english"),
               obj("Hearts Fa", (110, 1830), [label("10", (80, 60), 44, "#ffffff", order + 60, rtl=True)], tag="persian"),
               obj("Refill En", (250, 1830), [label("", (180, 60), 38, INK, order + 60, align="Left")], tag="english"),
@@ -234,7 +234,7 @@ def chapters_panel():
     M = "@Menu"
     kids = [blocker("Chapters Card", (540, 960), (960, 1400), 200)]
     kids += texts("Chapters Title", "Chapters", "فصل‌ها", (540, 1560), (800, 120), 84, INK, 215)
-    kids += icon("Chapter Coin Icon", (420, 1440), (660, 1440), [sprite("Circle", (60, 60), GOLD, 210, GOLD_EDGE, 5)])
+    kids += icon("Chapter Coin Icon", (420, 1440), (660, 1440), [picture("pieces/coin", (75, 75), 210)])
     kids += texts("Chapter Coins", "0", "0", (540, 1440), (160, 70), 48, INK, 215)
     names = [("Chapter 1", "Meadow", "چمنزار", "Chapter1LevelsMenu", "@UI", "#90be6d", "#52796f"),
              ("Chapter 2", "Alaska", "آلاسکا", "AlaskaButton", M, "#a2d2ff", "#457b9d"),
@@ -278,7 +278,7 @@ def shop_panel():
     M = "@Menu"
     kids = [blocker("Shop Card", (540, 960), (960, 1400), 200)]
     kids += texts("Shop Title", "Shop", "فروشگاه", (540, 1560), (800, 120), 84, INK, 215)
-    kids += icon("Shop Coin Icon", (300, 1400), mirrored((300, 1400)), [sprite("Circle", (70, 70), GOLD, 210, GOLD_EDGE, 5)])
+    kids += icon("Shop Coin Icon", (300, 1400), mirrored((300, 1400)), [picture("pieces/coin", (87, 87), 210)])
     kids += texts("Shop Coins", "0", "0", (420, 1400), (160, 80), 56, INK, 215, fa_pos=mirrored((420, 1400)))
     kids += icon("Shop Heart Icon", (640, 1400), mirrored((640, 1400)), [sprite("Circle", (70, 70), RED, 210, RED_EDGE, 5)])
     kids += texts("Shop Hearts", "0", "0", (760, 1400), (160, 80), 56, INK, 215, fa_pos=mirrored((760, 1400)))
@@ -403,7 +403,7 @@ def wheel_panel():
                              texts("Sector %d Text" % (i + 1), en, fa, (round(200 * math.cos(mid)), round(200 * math.sin(mid))),
                                    (160, 60), 40, "#ffffff", 268)))
     disc = obj("Disc", (0, 0), [sprite("Circle", (640, 640), "#ffffff", 255, INK, 10)], disc_kids)
-    hub = obj("Hub", (0, 0), [sprite("Circle", (90, 90), GOLD, 270, GOLD_EDGE, 6)])
+    hub = obj("Hub", (0, 0), [picture("pieces/coin", (112, 112), 270)])
     pointer = obj("Pointer", (0, 340), [{"type": "Sprite", "shape": "Polygon", "points": [[-40, 40], [40, 40], [0, -50]],
                                          "color": RED, "sortingOrder": 271}])
     wheel = obj("Wheel", (540, 1060), [
@@ -418,9 +418,9 @@ def wheel_panel():
     kids += texts("Wheel Chances Label", "Spins:", "شانس:", (200, 1430), (200, 70), 44, INK, 265,
                   fa_pos=mirrored((200, 1430)))
     kids += texts("Wheel Chances", "1", "1", (310, 1430), (100, 70), 48, INK, 265, fa_pos=mirrored((310, 1430)))
-    kids += icon("Wheel Coin Icon", (690, 1430), mirrored((690, 1430)), [sprite("Circle", (56, 56), GOLD, 260, GOLD_EDGE, 4)])
+    kids += icon("Wheel Coin Icon", (690, 1430), mirrored((690, 1430)), [picture("pieces/coin", (70, 70), 260)])
     kids += texts("Wheel Coins", "0", "0", (770, 1430), (120, 70), 44, INK, 265, fa_pos=mirrored((770, 1430)))
-    kids += icon("Wheel Heart Icon", (870, 1430), mirrored((870, 1430)), [sprite("Circle", (56, 56), RED, 260, RED_EDGE, 4)])
+    kids += icon("Wheel Heart Icon", (870, 1430), mirrored((870, 1430)), [picture("icons/heart", (67, 67), 260, RED)])
     kids += texts("Wheel Hearts", "0", "0", (950, 1430), (120, 70), 44, INK, 265, fa_pos=mirrored((950, 1430)))
     kids += texts("Wheel Status", "", "", (540, 700), (820, 80), 50, GOLD_EDGE, 265)
     kids.append(button("Spin", (360, 560), (340, 130), "Spin", "بچرخون", [call(W, "SpinTheWheel")], GREEN, GREEN_EDGE,
@@ -543,9 +543,9 @@ def level_menu(chapter):
     # The heart panel (when a level is started with no heart).
     hp = [blocker("Heart Card", (540, 1000), (880, 900), 300)]
     hp += texts("Heart Title", "Out of hearts", "قلبت تموم شده", (540, 1350), (760, 110), 76, INK, 315)
-    hp += icon("Heart Coin Icon", (320, 1220), mirrored((320, 1220)), [sprite("Circle", (60, 60), GOLD, 310, GOLD_EDGE, 4)])
+    hp += icon("Heart Coin Icon", (320, 1220), mirrored((320, 1220)), [picture("pieces/coin", (75, 75), 310)])
     hp += texts("Heart Coins", "0", "0", (430, 1220), (140, 70), 48, INK, 315, fa_pos=mirrored((430, 1220)))
-    hp += icon("Heart Count Icon", (640, 1220), mirrored((640, 1220)), [sprite("Circle", (60, 60), RED, 310, RED_EDGE, 4)])
+    hp += icon("Heart Count Icon", (640, 1220), mirrored((640, 1220)), [picture("icons/heart", (72, 72), 310, RED)])
     hp += texts("Heart Count", "0", "0", (750, 1220), (140, 70), 48, INK, 315, fa_pos=mirrored((750, 1220)))
     hp.append(button("Heart Buy", (540, 1060), (640, 140), "One heart: 20 coins", "یک قلب: ۲۰ سکه",
                      [call("@Heart Menu", "HeartPurchaseCheck")], GREEN, GREEN_EDGE, 305, 50))

@@ -14,7 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 from make_menus import (INK, CARD, GOLD, GOLD_EDGE, SKY, SKY_EDGE, RED, RED_EDGE, GREEN, GREEN_EDGE, PURPLE,  # noqa: E402
-                        PURPLE_EDGE, AWAY, sprite, label, obj, texts, call, button, blocker, slide_states, controller)
+                        PURPLE_EDGE, AWAY, picture, sprite, label, obj, texts, call, button, blocker, slide_states, controller)
 
 UI = "@/UI"
 ORDER = 300  # above the level, the timer and the result pop-up
@@ -47,7 +47,7 @@ def pause_panel():
     o = ORDER
     kids = [blocker("Pause Card", (540, 960), (920, 1420), o)]
     kids += texts("Pause Title", "Paused", "توقف", (540, 1570), (800, 120), 84, INK, o + 15)
-    kids.append(obj("Pause Coin", (450, 1440), [sprite("Circle", (76, 76), GOLD, o + 10, GOLD_EDGE, 6)]))
+    kids.append(obj("Pause Coin", (450, 1440), [picture("pieces/coin", (92, 92), o + 10)]))
     kids.append(obj("Pause Coins En", (620, 1440), [label("0", (220, 80), 56, INK, o + 15, align="Left")], tag="english"))
     kids.append(obj("Pause Coins Fa", (620, 1440), [label("0", (220, 80), 56, INK, o + 15, rtl=True, align="Left")],
                     tag="persian"))
