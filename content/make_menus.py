@@ -138,8 +138,8 @@ def heart_bar(order=50):
     hearts = [obj("Heart Icon", (110, 1826), [picture("icons/heart", (100, 100), order, RED)]),
               obj("Hearts En", (110, 1830), [label("10", (80, 60), 44, "#ffffff", order + 60)], tag="english"),
               obj("Hearts Fa", (110, 1830), [label("10", (80, 60), 44, "#ffffff", order + 60, rtl=True)], tag="persian"),
-              obj("Refill En", (250, 1830), [label("", (180, 60), 38, INK, order + 60, align="Left")], tag="english"),
-              obj("Refill Fa", (250, 1830), [label("", (180, 60), 38, INK, order + 60, rtl=True, align="Left")],
+              obj("Refill En", (275, 1830), [label("", (180, 60), 38, INK, order + 60, align="Left")], tag="english"),
+              obj("Refill Fa", (275, 1830), [label("", (180, 60), 38, INK, order + 60, rtl=True, align="Left")],
                   tag="persian")]
     life = {"type": "LifeTextScript", "lifesEnglish": ["@Hearts En"], "lifesFarsi": ["@Hearts Fa"],
             "lifeTimeEnglish": "@Refill En", "lifeTimeFarsi": "@Refill Fa"}
