@@ -251,9 +251,11 @@ int main(int argc, char** argv) {
         auto problems = zubo::tools::checkContent(lib);
         for (auto& p : problems) std::printf("%s\n", p.c_str());
         if (problems.empty()) std::printf("zubo --check: %zu scenes, no problems\n", lib.scenes().size());
-        if (problems.empty())
-            std::printf("\nLevel report (content/README.md explains it):\n%s",
-                        zubo::tools::reportTable(zubo::tools::reportLevels(lib)).c_str());
+        if (problems.empty()) {
+            auto levels = zubo::tools::reportLevels(lib);
+            std::printf("\nLevel report (content/README.md explains it):\n%s\nTargets:\n%s",
+                        zubo::tools::reportTable(levels).c_str(), zubo::tools::reportTargets(levels).c_str());
+        }
         return problems.empty() ? 0 : 1;
     }
     if (a.generate) {
@@ -272,7 +274,9 @@ int main(int argc, char** argv) {
     if (a.report) {
         try {
             auto levels = zubo::tools::reportLevels(lib);
-            std::fputs((a.json ? zubo::tools::reportJson(levels) : zubo::tools::reportTable(levels)).c_str(), stdout);
+            std::fputs(a.json ? zubo::tools::reportJson(levels).c_str()
+                              : (zubo::tools::reportTable(levels) + "\nTargets:\n" + zubo::tools::reportTargets(levels)).c_str(),
+                       stdout);
         } catch (const zubo::content::ContentError& e) {
             report(e);
             return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -186,6 +187,120 @@ std::string reportTable(const std::vector<LevelFigures>& levels) {
                       column("positions", 10) + column("dead", 6) + column("greedy", 7) + column("random", 7) +
                       column("nearest", 9) + "pieces\n";
     for (auto& f : levels) out += reportLine(f) + "\n";
+    return out;
+}
+
+namespace {
+
+std::vector<double> ranks(const std::vector<double>& v) {
+    std::vector<size_t> order(v.size());
+    for (size_t i = 0; i < v.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+    std::vector<double> r(v.size());
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        while (j + 1 < order.size() && v[order[j + 1]] == v[order[i]]) ++j;
+        for (size_t k = i; k <= j; ++k) r[order[k]] = (double(i) + double(j)) / 2 + 1;  // ties share their mean rank
+        i = j + 1;
+    }
+    return r;
+}
+
+double rankCorrelation(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() < 2) return 0;
+    const std::vector<double> ra = ranks(a), rb = ranks(b);
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < ra.size(); ++i) ma += ra[i], mb += rb[i];
+    ma /= double(ra.size()), mb /= double(rb.size());
+    double sab = 0, saa = 0, sbb = 0;
+    for (size_t i = 0; i < ra.size(); ++i) {
+        sab += (ra[i] - ma) * (rb[i] - mb);
+        saa += (ra[i] - ma) * (ra[i] - ma);
+        sbb += (rb[i] - mb) * (rb[i] - mb);
+    }
+    return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
+}
+
+int chapterOf(int scene) { return scene >= 1 && scene <= 63 ? (scene - 1) / 21 + 1 : 0; }
+
+}  // namespace
+
+std::string reportTargets(const std::vector<LevelFigures>& levels) {
+    std::vector<std::vector<const LevelFigures*>> chapters(4);
+    for (auto& f : levels)
+        if (f.by != "line" && chapterOf(f.scene)) chapters[size_t(chapterOf(f.scene))].push_back(&f);
+    std::string out;
+    auto line = [&](bool met, const std::string& what, const std::string& figures) {
+        out += std::string(met ? "met      " : "not met  ") + what + ": " + figures + "\n";
+    };
+    auto fixed = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", v);
+        return std::string(buf);
+    };
+    int parOne = 0;
+    bool parOneEarly = true;
+    std::string parOneAt;
+    for (int c = 1; c <= 3; ++c) {
+        const auto& ch = chapters[size_t(c)];
+        const std::string name = "chapter " + std::to_string(c);
+        std::vector<double> number, par;
+        std::string low, deep;
+        int withDead = 0, afterFifth = 0, maxPar = -1;
+        for (size_t i = 0; i < ch.size(); ++i) {
+            const LevelFigures& f = *ch[i];
+            if (f.par >= 0) number.push_back(double(i)), par.push_back(double(f.par));
+            if (f.par == 1) {
+                ++parOne;
+                parOneAt += " " + std::to_string(f.scene);
+                parOneEarly = parOneEarly && c == 1 && i < 3;
+            }
+            if (i >= 4 && f.par >= 0 && f.par < 4) low += " " + std::to_string(f.scene);
+            if (i >= 5) {
+                ++afterFifth;
+                withDead += f.deadEnds && *f.deadEnds > 0;
+            }
+            if (i + 5 >= ch.size()) {
+                const bool ok = f.par >= 10 && f.positions.value_or(0) >= 500 && f.randomWins &&
+                                *f.randomWins < 0.02 && f.greedyWins && !*f.greedyWins;
+                if (!ok) deep += " " + std::to_string(f.scene);
+            }
+            maxPar = std::max(maxPar, f.par);
+        }
+        line(number.size() >= 2 && rankCorrelation(number, par) >= 0.8, name + ": pars rise (rank correlation at least 0.8)",
+             fixed(rankCorrelation(number, par)));
+        line(low.empty(), name + ": no par below 4 after the fourth level", low.empty() ? "none" : "scenes" + low);
+        line(!ch.empty() && deep.empty(),
+             name + ": the last five have par 10+, 500+ positions, random wins under 2%, the greedy player fails",
+             deep.empty() ? "all five" : "not scenes" + deep);
+        line(maxPar >= 16, name + ": a level of par 16 or more", "longest par " + std::to_string(maxPar));
+        line(afterFifth > 0 && withDead * 2 >= afterFifth, name + ": half the levels after the fifth have dead ends",
+             std::to_string(withDead) + " of " + std::to_string(afterFifth));
+    }
+    line(parOne <= 2 && parOneEarly, "at most two levels of par 1, both in chapter 1's first three",
+         parOne ? std::to_string(parOne) + ": scenes" + parOneAt : "none");
+    auto hardest = [&](int c, int& par, size_t& positions) {
+        par = -1, positions = 0;
+        for (auto* f : chapters[size_t(c)])
+            if (f->par > par || (f->par == par && f->positions.value_or(0) > positions))
+                par = f->par, positions = f->positions.value_or(0);
+    };
+    int p1, p2, p3;
+    size_t n1, n2, n3;
+    hardest(1, p1, n1);
+    hardest(2, p2, n2);
+    hardest(3, p3, n3);
+    line(p3 > p2 && p2 > p1 && n3 > n2 && n2 > n1, "each chapter's hardest level harder than the one before (par and positions)",
+         "par " + std::to_string(p1) + ", " + std::to_string(p2) + ", " + std::to_string(p3) + "; positions " +
+             std::to_string(n1) + ", " + std::to_string(n2) + ", " + std::to_string(n3));
+    std::set<std::pair<int, int>> pairs;
+    std::string alike;
+    for (auto& f : levels)
+        if (f.by != "line" && f.similarity >= 70 &&
+            pairs.insert({std::min(f.scene, f.nearestScene), std::max(f.scene, f.nearestScene)}).second)
+            alike += " " + std::to_string(f.scene) + "/" + std::to_string(f.nearestScene) + " " +
+                     std::to_string(f.similarity) + "%";
+    line(alike.empty(), "no two levels 70% alike or more", alike.empty() ? "none" : alike.substr(1));
     return out;
 }
 

@@ -54,4 +54,9 @@ std::string reportTable(const std::vector<LevelFigures>& levels);
 std::string reportLine(const LevelFigures& level);
 std::string reportJson(const std::vector<LevelFigures>& levels);
 
+// Each target for the regular levels (content/README.md), met or not, with
+// the figures that decide it; the chapters are scenes 1-21, 22-42, 43-63,
+// and a boss fight (its figures from its line alone) is not a regular level.
+std::string reportTargets(const std::vector<LevelFigures>& levels);
+
 }  // namespace zubo::tools

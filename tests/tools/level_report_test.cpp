@@ -88,3 +88,44 @@ TEST(LevelReport, TheTableAndTheJsonCarryTheSameFigures) {
     EXPECT_TRUE(j[1]["shortestLines"].is_null()) << "the in-game search does not count lines";
     EXPECT_TRUE(j[1]["deadEnds"].is_null());
 }
+
+TEST(LevelReport, TheTargetsAreReadFromTheFigures) {
+    // Three chapters of twenty levels whose pars rise to 20 and whose last
+    // five are deep, each chapter a little harder than the one before.
+    std::vector<LevelFigures> levels;
+    for (int c = 0; c < 3; ++c) {
+        for (int i = 0; i < 20; ++i) {
+            LevelFigures f;
+            f.scene = 1 + 21 * c + i;
+            f.by = "solver";
+            f.par = i < 2 && c == 0 ? 1 + i * 3 : std::max(4, i + c);
+            f.positions = size_t(100 + 100 * i + c * 50);
+            f.deadEnds = i % 3 == 0 ? 0.0 : 0.2;
+            f.greedyWins = i < 15;
+            f.randomWins = i < 15 ? 0.3 : 0.01;
+            f.nearestScene = f.scene == 1 ? 2 : 1;
+            f.similarity = 40;
+            levels.push_back(f);
+        }
+        LevelFigures boss;
+        boss.scene = 21 * (c + 1);
+        boss.by = "line";
+        boss.par = 3;
+        levels.push_back(boss);
+    }
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+            out.push_back(text.substr(at, nl - at));
+        return out;
+    };
+    for (auto& l : lines(reportTargets(levels))) EXPECT_EQ(l.rfind("met ", 0), 0u) << l;
+    levels[30].par = 2;
+    levels[45].similarity = 85;
+    levels[45].nearestScene = 3;
+    const std::string text = reportTargets(levels);
+    EXPECT_NE(text.find("not met  chapter 2: no par below 4 after the fourth level: scenes 31"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("not met  no two levels 70% alike or more: 46/3 85%"), std::string::npos) << text;
+    EXPECT_NE(text.find("met      chapter 3: pars rise (rank correlation at least 0.8): 1.00"), std::string::npos);
+}
