@@ -17,7 +17,7 @@ import puzzle
 RAY = {"#": "wall", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal", "c": "coin",
        "x": "deadly", "D": "door", "b": "button:D", "S": "door", "O": "open door", "s": "switch:SO",
        ">": "escalator:right", "<": "escalator:left", "^": "escalator:up", "v": "escalator:down", "i": "inverter",
-       "n": "norest"}
+       "w": "norest", "g": "gun", "e": "eater"}
 GRID = {"#": "wall", " ": "hole", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal",
         "c": "coin", "x": "deadly", "D": "door", "E": "door", "d": "open door", "e": "open door", "a": "button:Dd",
         "b": "button:Ee", "s": "switch:Dd", "t": "switch:Ee", ">": "ice:right", "<": "ice:left", "^": "ice:up",
@@ -37,6 +37,7 @@ RECIPES = {
     "ray-late": (False, 7, 7, "BP", "bDDx", 0.28, 0, (11, 14)),
     "ray-late3": (False, 7, 7, "BPN", "bDDx", 0.25, 0, (14, 18)),
     "ray-late3a": (False, 7, 7, "BPN", "bDx", 0.25, 0, (10, 13)),
+    "ray-16": (False, 7, 7, "BPN", "bDDx", 0.25, 0, (16, 16)),
     "ray-late3b": (False, 7, 6, "BPN", "bDDc", 0.25, 0, (12, 15)),
     "grid-one": (True, 6, 6, "B", "", 0.12, 0.1, (4, 6)),
     "grid-holes": (True, 6, 7, "B", "", 0.1, 0.2, (5, 6)),
@@ -55,6 +56,13 @@ RECIPES = {
     "inv-esc": (False, 7, 7, "B", "i>v", 0.28, 0, (6, 8)),
     "lever": (False, 6, 7, "B", "sSO", 0.28, 0, (6, 8)),
     "lever2": (False, 7, 7, "BP", "sSSO", 0.26, 0, (7, 9)),
+    "bug": (False, 6, 6, "B", "W", 0.26, 0, (6, 8)),
+    "bug2": (False, 7, 6, "BP", "W", 0.26, 0, (7, 9)),
+    "cannon": (False, 6, 6, "B", "g", 0.26, 0, (7, 9)),
+    "cannon2": (False, 7, 6, "BP", "gW", 0.26, 0, (8, 9)),
+    "h3-mid": (False, 7, 7, "BP", "sSOi", 0.26, 0, (10, 13)),
+    "h3-late2": (False, 7, 7, "BPN", "sSObDi", 0.24, 0, (14, 18)),
+    "h3-late": (False, 7, 7, "BPN", "sSOix", 0.24, 0, (19, 22)),
     "h-mid": (False, 7, 7, "BP", "sSO<i", 0.26, 0, (9, 11)),
     "h-late": (False, 7, 8, "BP", "sSO<^i", 0.24, 0, (12, 16)),
     "h-late3": (False, 8, 8, "BPN", "sSO>vx", 0.22, 0, (16, 22)),
@@ -78,12 +86,29 @@ def random_map(rng, recipe):
     free = [(x, y) for y in range(1, h + 1) for x in range(1, w + 1) if cells[y][x] == "."]
     rng.shuffle(free)
     goal = {1: "G", 2: "2", 3: "3"}[len(chars)]
-    place = list(chars) + [goal] * len(chars) + [p for p in pieces if p != " "]
+    place = list(chars) + [goal] * len(chars) + [p for p in pieces if p not in " gW"]
     if len(free) < len(place):
         return None
     for c, (x, y) in zip(place, free):
         cells[y][x] = c
+    for p in pieces:
+        if p == "g":
+            x = rng.randrange(1, w + 1)
+            cells[0][x], cells[h + 1][x] = "g", "e"
+        elif p == "W":
+            walker(rng, cells)
     return ["".join(r) for r in cells]
+
+
+def walker(rng, cells, tries=50):
+    """A bug's round: three cells of floor in a row."""
+    for _ in range(tries):
+        y, x = rng.randrange(1, len(cells) - 1), rng.randrange(1, len(cells[0]) - 3)
+        if all(cells[y][x + k] == "." for k in range(3)):
+            for k in range(3):
+                cells[y][x + k] = "w"
+            return True
+    return False
 
 
 def mutate(rng, rows, recipe):
@@ -92,6 +117,14 @@ def mutate(rng, rows, recipe):
     h, w = len(cells), len(cells[0])
     x, y = rng.randrange(1, w - 1), rng.randrange(1, h - 1)
     c = cells[y][x]
+    if c == "w":
+        for row in cells:
+            for i, ch in enumerate(row):
+                if ch == "w":
+                    row[i] = "."
+        if not walker(rng, cells):
+            return rows
+        return ["".join(r) for r in cells]
     if c in "#. ":
         options = "#." + (" " if grid else "")
         cells[y][x] = rng.choice([o for o in options if o != c])
@@ -140,7 +173,9 @@ if __name__ == "__main__":
     seeds = int(sys.argv[2]) if len(sys.argv) > 2 else 6
     steps = int(sys.argv[3]) if len(sys.argv) > 3 else 400
     with multiprocessing.Pool(6) as pool:
-        got = list(pool.imap_unordered(climb, [(name, 1000 + s, steps) for s in range(seeds)]))
+        # Each recipe starts from maps of its own, so two recipes never share a skeleton.
+        base = sum(map(ord, name)) * 1000
+        got = list(pool.imap_unordered(climb, [(name, base + s, steps) for s in range(seeds)]))
     for best, rows, r in sorted(got, key=lambda g: -g[0]):
         print("score %.1f par %s positions %d dead %.2f random %.3f greedy %s shortest %d  %s" % (
             best, r["par"], r["positions"], r["dead"], r["random"], r["greedy"], r["shortest"], " ".join(r["line"])))

@@ -8,7 +8,9 @@ dead ends, a greedy player, random swipes. `zubo --check` has the last word.
 
 A map is read through a symbol table {symbol: kind}; kinds: wall, floor, hole,
 mover, goal, coin, deadly, door, open door, button:G, switch:G (G: the door
-symbols the trigger flips), ice:DIR, escalator:DIR, inverter, norest."""
+symbols the trigger flips), ice:DIR, escalator:DIR, inverter, norest (a cell of
+a walker's round), gun (in a wall, firing down its column) and eater (a wall
+that eats the bullets)."""
 import math
 import random
 from collections import deque
@@ -24,7 +26,7 @@ class Model:
         self.h, self.w = len(rows), max(len(r) for r in rows)
         self.wall, self.hole, self.deadly, self.norest = set(), set(), set(), set(norest)
         self.movers, self.goals = [], []
-        self.doors, door_symbol, triggers = [], [], []
+        self.doors, door_symbol, triggers, guns = [], [], [], []
         self.ice, self.escalator, self.inverter = {}, {}, set()
         for r, row in enumerate(rows):
             y = self.h - 1 - r
@@ -54,6 +56,18 @@ class Model:
                     self.inverter.add(c)
                 elif kind == "norest":
                     self.norest.add(c)
+                elif kind in ("gun", "eater"):
+                    self.wall.add(c)
+                    if kind == "gun":
+                        guns.append(c)
+        # A gun fires down its column; its bullets fly through walls until
+        # something eats them, so no character may rest anywhere under it.
+        kind_at = {(x, self.h - 1 - r): kinds.get(ch, "floor") for r, row in enumerate(rows) for x, ch in enumerate(row)}
+        for gx, gy in guns:
+            for y in range(gy - 1, -1, -1):
+                if kind_at.get((gx, y)) == "eater":
+                    break
+                self.norest.add((gx, y))
         # A door that no trigger lists never blocks.
         self.triggers = [(c, once, [i for i, s in enumerate(door_symbol) if s in group])
                          for c, once, group in triggers]

@@ -1,8 +1,11 @@
 // The real content, headless: every level of chapter 1 is won from its
 // solver's solution in its par, writing the next level's lock and the stars;
-// the jungle boss at the end is beaten by its stored swipes and pays once; and
-// the content checker passes on it.
+// the jungle boss at the end is beaten by its stored swipes and pays once;
+// every level of the game has a note of its own and a hint; and the content
+// checker passes on it.
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "app/headless_run.h"
 #include "content/content_library.h"
@@ -26,6 +29,45 @@ using e2e::library;
 TEST(Content, TheCheckerPassesOnTheBuiltInContent) {
     auto problems = tools::checkContent(library());
     for (auto& p : problems) ADD_FAILURE() << p;
+}
+
+// The note over the board and the bought hint, as a player reads them.
+TEST(Levels, EveryLevelHasANoteOfItsOwnInBothLanguagesAHintAndStarsItsParEarns) {
+    auto& lib = library();
+    std::map<std::string, std::string> seen;  // text -> the level that uses it
+    auto once = [&seen](const std::string& text, const std::string& file) {
+        auto [at, fresh] = seen.emplace(text, file);
+        EXPECT_TRUE(fresh) << file << " repeats \"" << text << "\" of " << at->second;
+    };
+    int levels = 0;
+    for (size_t i = 0; i < lib.scenes().size(); ++i) {
+        if (!lib.scenes()[i].isLevel) continue;
+        content::LevelDoc level = lib.readLevelAt(int(i));
+        ++levels;
+        std::string en, fa;
+        for (auto& extra : level.extras)
+            if (extra.value("name", "") == "Level Note")
+                for (auto& child : extra["children"])
+                    for (auto& comp : child["components"])
+                        if (comp.value("type", "") == "TextLabel")
+                            (child.value("tag", "") == "persian" ? fa : en) = comp.value("text", "");
+        EXPECT_FALSE(en.empty()) << level.file << " has no note in English";
+        EXPECT_FALSE(fa.empty()) << level.file << " has no note in Persian";
+        if (!en.empty()) once(en, level.file);
+        if (!fa.empty()) once(fa, level.file);
+        ASSERT_FALSE(level.solution.empty()) << level.file << ": a bought hint would show no way";
+        EXPECT_EQ(int(level.solution.size()), level.par) << level.file << ": the hint is the fewest-swipe line";
+        std::string line;
+        for (auto& s : level.solution) line += s + " ";
+        once(line, level.file);
+        // The par line at three seconds a swipe, after reading the note, keeps three stars.
+        const int time = level.numbers.value("time", 0), three = level.numbers.value("threeStars", 0);
+        EXPECT_GE(time - three, 3 * level.par) << level.file;
+        EXPECT_LE(time - three, 3 * level.par + 10) << level.file << ": three stars for a much slower game";
+        EXPECT_GT(three, level.numbers.value("twoStars", 0)) << level.file;
+        EXPECT_GT(level.numbers.value("twoStars", 0), level.numbers.value("oneStar", 0)) << level.file;
+    }
+    EXPECT_EQ(levels, 63);
 }
 
 TEST(Chapter1, EveryLevelIsWonFromItsSolutionInPar) {

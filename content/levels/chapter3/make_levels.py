@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Chapter 3 (Halloween): its pieces (prefabs/chapter3.json, animations/chapter3.json)
-and its level files from the maps below. The solver's model does not know these
-pieces, so `zubo --check` finds each par by searching in the game itself, and
-each level keeps the swipes that win it there ("solution"); the chapter's
-end-to-end test plays them. After changing a map, run zubo --check and copy
-the par and the line of swipes it reports.
+and its level files from the maps below, on the ray floor: escalators, the
+inverter, levers and their gates, a walking bug and a cannon, then everything
+together (the plan is in content/README.md). The writer proves every map with
+the designers' model (levels/puzzle.py: a bug's round and a cannon's line are
+cells no character may stop on) and stores its fewest-swipe line as the par
+and the hint; the star thresholds follow from the par. `zubo --check` searches
+each level in the game itself and plays its line.
 Symbols: # wall, . floor, B/P/N characters, G goal, 2/3 goals of two and three
 characters, c coin, x spikes, > < ^ v escalators, i inverter, b button and D its
-doors, s switch and S its doors (O: a switch door that starts open), r/l/u/d ice
+doors, s lever and S its gates (O: a gate that starts open), r/l/u/d ice
 broken by a move right/left/up/down, g a gun firing down, e a block that eats
-bullets, w a walking bug (its round in "walk": the places it visits)."""
+bullets, w a walking bug (a row of w: its round, walked there and back)."""
 import json
 import os
 import sys
@@ -17,7 +19,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.dirname(HERE))
-from level_pieces import picture  # noqa: E402
+import puzzle  # noqa: E402
+from level_pieces import note, picture, proven, star_numbers  # noqa: E402
 
 
 def box(size, color, order, outline=None, width=0.0, radius=0.15, shape="RoundedRectangle"):
@@ -171,170 +174,242 @@ LEGEND = {"#": "Wall", "B": "Blue", "P": "Pink", "N": "Green", "G": "Goal", "2":
           "r": "Ice Right", "l": "Ice Left", "u": "Ice Up", "d": "Ice Down", "g": "Gun", "e": "Eater", "w": "Bug"}
 ON_FLOOR = set("BPN23Gcx><^vibsSOrludw")
 
-# (about in English, about in Persian, solution, map[, walk])
-# walk: the bug's round, as (x, y) places with y = 0 the bottom row.
+# (note in English, note in Persian, map[, the line, for a fight the model cannot play, and True: the boss])
 LEVELS = [
-    ("Escalators carry you on.", "پله برقی شما را جلو می برد.", ["right"], [
+    ("Halloween night: an escalator carries you on the way its arrow points.",
+     "شب هالووین: پله‌برقی شما را در جهت پیکانش جلو می‌برد.", [
         "########",
-        "#B..v..#",
+        "#..#.#.#",
+        "#..#.B.#",
+        "##>G<..#",
         "#......#",
-        "#...G..#",
+        "#.#.#.##",
+        "#.#...##",
         "########",
     ]),
-    ("Ride past the spikes.", "از کنار خارها رد شوید.", ["right"], [
-        "#########",
-        "#B...v..#",
-        "#.......#",
-        "#x...>.G#",
-        "#.......#",
-        "#########",
-    ]),
-    ("One escalator leads to the next.", "هر پله برقی به بعدی می رسد.", ["right", "left"], [
-        "#########",
-        "#B..>..v#",
-        "##......#",
-        "#G......#",
-        "#########",
-    ]),
-    ("Two friends, one ride.", "دو دوست، یک مسیر.", ["right", "down"], [
-        "#########",
-        "#B...<..#",
-        "#....P..#",
-        "#.......#",
-        "#2.^...2#",
-        "#########",
-    ]),
-    ("Mind the cannon's line.", "مراقب مسیر توپ باشید.", ["right", "down"], [
-        "#########",
-        "#B...##g#",
-        "#.##.##.#",
-        "#.......#",
-        "####G##e#",
-        "#########",
-    ]),
-    ("A bug walks its round. Do not meet it.", "یک کفشدوزک راه می رود. به آن نخورید.", ["right", "down"], [
-        "#########",
-        "#B......#",
-        "#.#####.#",
-        "#w#...#.#",
-        "#.#...#.#",
-        "#......G#",
-        "#########",
-    ], [(1, 3), (1, 1), (4, 1), (1, 1)]),
-    ("Ice breaks when you run into it the right way.", "یخ وقتی از سمت درست به آن بخورید می شکند.", ["right", "right"], [
+    ("Stop on an escalator and it sends you on, until something stops you.",
+     "روی پله‌برقی بایستید تا شما را ببرد، تا چیزی جلویتان را بگیرد.", [
         "########",
-        "#B..r.G#",
+        "#...#..#",
+        "##.....#",
+        "#..#.#.#",
+        "#>##.<.#",
+        "#....###",
+        "#B.#G###",
         "########",
     ]),
-    ("The ice keeps the cannon off.", "یخ جلوی توپ را می گیرد.", ["right", "down"], [
-        "####g####",
-        "#...d...#",
-        "#B...#..#",
-        "####.####",
-        "#...G...#",
-        "#########",
-    ]),
-    ("The purple tile turns every swipe around.", "کاشی بنفش همه حرکت ها را برعکس می کند.", ["right", "up", "right"], [
+    ("One escalator can lead to the next.",
+     "یک پله‌برقی می‌تواند به بعدی برسد.", [
         "########",
-        "#B.i...#",
-        "######.#",
-        "#G.....#",
+        "##...#.#",
+        "#....#.#",
+        "###...>#",
+        "#G..##.#",
+        "##..<..#",
+        "#....B.#",
         "########",
     ]),
-    ("Backwards, round the spikes.", "برعکس، دور خارها.", ["right", "up", "right"], [
-        "#########",
-        "#B.i....#",
-        "#######.#",
-        "#x......#",
-        "#.#####.#",
-        "#G......#",
-        "#########",
-    ]),
-    ("A button opens the red doors. Press it, then go round.", "دکمه درهای قرمز را باز می کند. آن را بزنید و دور بزنید.", ["right", "down", "left"], [
-        "#########",
-        "#B..b...#",
-        "#.#####.#",
-        "#.#G.D..#",
-        "#.#######",
-        "#.......#",
-        "#########",
-    ]),
-    ("Two friends, a button and a bug.", "دو دوست، یک دکمه و یک کفشدوزک.", ["right", "down", "left"], [
-        "#########",
-        "#B....b.#",
-        "#P#####.#",
-        "#.#2.D..#",
-        "#.#######",
-        "#2.w....#",
-        "#########",
-    ], [(3, 1), (6, 1)]),
-    ("Not every way breaks the ice.", "هر طرفی یخ را نمی شکند.", ["right", "down", "left", "left"], [
-        "#########",
-        "#B......#",
-        "#.#####.#",
-        "#.#G.l..#",
-        "#.#######",
-        "#.......#",
-        "#########",
-    ]),
-    ("A lever opens the grey gates.", "اهرم دروازه های خاکستری را باز می کند.", ["right", "left", "down", "right"], [
-        "#########",
-        "#B.....s#",
-        "#.#######",
-        "#...S..G#",
-        "#########",
-    ]),
-    ("Switch, break, go.", "اهرم، شکستن، رفتن.", ["right", "down", "left", "left"], [
-        "##########",
-        "#B.....s.#",
-        "#.######.#",
-        "#.#GS.l..#",
-        "#.########",
-        "#........#",
-        "##########",
-    ]),
-    ("Doors, the long way round.", "درها، از راه دور.", ["right", "left", "down", "right", "down"], [
+    ("Two friends and the escalators: only the one that stops on them rides.",
+     "دو دوست و پله‌برقی‌ها: فقط آن‌که رویشان می‌ایستد سوار می‌شود.", [
         "########",
-        "#B....b#",
-        "#.######",
-        "#.....D#",
-        "######G#",
+        "##.##..#",
+        "#2B..v.#",
+        "###....#",
+        "#.^....#",
+        "#.#....#",
+        "#...#P##",
+        "##.2...#",
         "########",
     ]),
-    ("Ride down to the button, then come back.", "با پله برقی تا دکمه بروید و برگردید.", ["right", "left", "up", "right"], [
-        "###########",
-        "#B.......v#",
-        "#########.#",
-        "#...D..G#.#",
-        "#.#######.#",
-        "#b........#",
-        "###########",
+    ("Cross the purple tile and every swipe is turned around for the rest of the level.",
+     "از کاشی بنفش که رد شوید، تا آخر مرحله همه‌ی حرکت‌ها برعکس می‌شوند.", [
+        "########",
+        "#..##..#",
+        "####.#.#",
+        "#..#...#",
+        "#..G#.##",
+        "##.##..#",
+        "##...B.#",
+        "###.#.i#",
+        "########",
     ]),
-    ("Three on the escalators.", "سه نفر روی پله برقی ها.", ["right", "right", "up", "down", "left"], [
+    ("Reversed: decide when to cross the purple tile.",
+     "برعکس: تصمیم بگیرید کی از کاشی بنفش رد شوید.", [
+        "########",
+        "#......#",
+        "#B..#.##",
+        "#.i.G..#",
+        "#..#...#",
+        "##..####",
+        "#..#...#",
+        "#.....##",
+        "########",
+    ]),
+    ("Escalators keep their own way, even when your swipes are reversed.",
+     "پله‌برقی‌ها جهت خودشان را دارند، حتی وقتی حرکت‌ها برعکس است.", [
         "#########",
-        "#B...v..#",
-        "#P......#",
-        "#N.>...3#",
-        "#3.....3#",
+        "#....#.G#",
+        "#>.#.#..#",
+        "#...#..##",
+        "#.#..#..#",
+        "#..#..vi#",
+        "###.....#",
+        "#..B.#.##",
         "#########",
     ]),
-    ("Backwards on the escalators.", "برعکس روی پله برقی ها.", ["right", "right", "up", "right"], [
-        "###########",
-        "#B..i....v#",
-        "#########.#",
-        "#x..^..<..#",
-        "####.######",
-        "#G...x....#",
-        "###########",
+    ("A lever flips its grey gates every time you slide over it.",
+     "اهرم هر بار که از رویش سر بخورید دروازه‌های خاکستری را برمی‌گرداند.", [
+        "########",
+        "#....###",
+        "#..#sO.#",
+        "##.....#",
+        "#.#...B#",
+        "#....G##",
+        "#.#.S#.#",
+        "##.....#",
+        "########",
     ]),
-    ("Everything at once.", "همه با هم.", ["down", "up", "right", "right", "right"], [
-        "##########",
-        "#B..i...v#",
-        "#s######.#",
-        "##G.S.l..#",
-        "##########",
+    ("Open gates close again at the next crossing.",
+     "دروازه‌های باز با رد شدن بعدی دوباره بسته می‌شوند.", [
+        "########",
+        "#.#G.O##",
+        "##.....#",
+        "#.###..#",
+        "#..#..##",
+        "##B.s..#",
+        "#..#...#",
+        "#...S.##",
+        "########",
     ]),
-    ("The pumpkin king: step on both of his switches!", "پادشاه کدو: روی هر دو کلیدش بروید!", ["right", "down", "right", "up", "right"], [
+    ("Two friends and a lever: one keeps the way open for the other.",
+     "دو دوست و یک اهرم: یکی راه را برای دیگری باز نگه می‌دارد.", [
+        "#########",
+        "#.#.PB#.#",
+        "##.O....#",
+        "#.##2#..#",
+        "#.sS#..##",
+        "##2...S.#",
+        "#....##.#",
+        "#.#.#...#",
+        "#########",
+    ]),
+    ("A bug walks its round: never stop where it walks.",
+     "یک حشره مسیرش را می‌رود: هرگز جایی که راه می‌رود نایستید.", [
+        "########",
+        "##..#..#",
+        "#.B...##",
+        "#.#.#..#",
+        "#..www.#",
+        "#....###",
+        "#..#..G#",
+        "########",
+    ]),
+    ("The bug guards the short way: take the long one.",
+     "حشره راه کوتاه را می‌پاید: راه بلند را بروید.", [
+        "#########",
+        "#.##2...#",
+        "#..www#.#",
+        "#..#..P##",
+        "#.B2..#.#",
+        "###..####",
+        "###.#.#.#",
+        "#########",
+    ]),
+    ("A cannon fires down its column: do not stop in its line.",
+     "توپ در ستونش شلیک می‌کند: در مسیرش نایستید.", [
+        "#g######",
+        "#.#...##",
+        "#.##...#",
+        "###....#",
+        "##..#B.#",
+        "#.....##",
+        "##G.#..#",
+        "#e######",
+    ]),
+    ("A cannon and a bug: two lines where you must not rest.",
+     "یک توپ و یک حشره: دو مسیر که نباید در آن‌ها بایستید.", [
+        "###g#####",
+        "#2..#..##",
+        "#.##.#..#",
+        "#.###.B.#",
+        "#2.##www#",
+        "#...###.#",
+        "#.P.....#",
+        "###e#####",
+    ]),
+    ("Two gates, one lever: each crossing opens one and shuts the other.",
+     "دو دروازه، یک اهرم: هر بار رد شدن یکی را باز و دیگری را می‌بندد.", [
+        "#########",
+        "#O...#2.#",
+        "#.#.S.#.#",
+        "#.#.###.#",
+        "#.#P....#",
+        "##.s#B..#",
+        "#..#...##",
+        "#.#.S#2.#",
+        "#########",
+    ]),
+    ("Reversed swipes and a lever: the gates answer either way.",
+     "حرکت‌های برعکس و یک اهرم: دروازه‌ها در هر حال جواب می‌دهند.", [
+        "#########",
+        "#P.#.#..#",
+        "#..#..#.#",
+        "#....2O.#",
+        "###.#...#",
+        "#...#..2#",
+        "#B.S...##",
+        "##.s##S.#",
+        "#########",
+    ]),
+    ("Two friends, the lever and the purple tile: who crosses first?",
+     "دو دوست، اهرم و کاشی بنفش: چه کسی اول رد می‌شود؟", [
+        "#########",
+        "#3.#S..3#",
+        "#O##.i.##",
+        "#.s3##.##",
+        "#.#B....#",
+        "#..####.#",
+        "##x#.P..#",
+        "#...#.N.#",
+        "#########",
+    ]),
+    ("Three friends, a button, a lever and the purple tile.",
+     "سه دوست، یک دکمه، یک اهرم و کاشی بنفش.", [
+        "#########",
+        "#.....###",
+        "#..#.s.3#",
+        "##ix#...#",
+        "#.#.N...#",
+        "#O...#3.#",
+        "#B..##S.#",
+        "##..P#.3#",
+        "#########",
+    ]),
+    ("Spikes, gates and reversed swipes: one wrong slide and it is over.",
+     "خارها، دروازه‌ها و حرکت‌های برعکس: یک حرکت اشتباه و تمام است.", [
+        "#########",
+        "##.....##",
+        "#.#..33.#",
+        "#.#O###.#",
+        "#..P....#",
+        "#.#.x.#i#",
+        "##.3N.s##",
+        "#..S#..B#",
+        "#########",
+    ]),
+    ("The last puzzle of the night, before the pumpkin king.",
+     "آخرین معمای شب، پیش از پادشاه کدو.", [
+        "#########",
+        "#3..#B#s#",
+        "#..x#...#",
+        "##.i##P.#",
+        "#.O..#..#",
+        "##.#...##",
+        "#####.N.#",
+        "#3S..3#.#",
+        "#########",
+    ]),
+    ("The pumpkin king: step on both of his switches!", "پادشاه کدو: روی هر دو کلیدش بروید!", [
         "###########",
         "#B.......h#",
         "#########.#",
@@ -344,7 +419,7 @@ LEVELS = [
         "##........#",
         "#h.x.....##",
         "###########",
-    ], None, True),
+    ], ["right", "down", "right", "up", "right"], True),
 ]
 
 
@@ -378,7 +453,27 @@ def boss(switches, at):
     return [manager, ending]
 
 
-def level(n, about, about_fa, solution, rows, walk=None, has_boss=False):
+KINDS = {"#": "wall", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal", "c": "coin",
+         "x": "deadly", ">": "escalator:right", "<": "escalator:left", "^": "escalator:up", "v": "escalator:down",
+         "i": "inverter", "b": "button:D", "D": "door", "s": "switch:SO", "S": "door", "O": "open door", "g": "gun",
+         "e": "eater", "w": "norest"}
+
+
+def bug_round(rows):
+    """A bug's round drawn in the map as a row of `w`: it walks from the
+    first to the last and back; the map keeps the bug at the first."""
+    h = len(rows)
+    cells = [(x, h - 1 - r) for r, row in enumerate(rows) for x, ch in enumerate(row) if ch == "w"]
+    if len(cells) < 2:
+        return rows, None
+    first = cells[0]
+    rows = [row.replace("w", ".") for row in rows]
+    r = h - 1 - first[1]
+    rows[r] = rows[r][:first[0]] + "w" + rows[r][first[0] + 1:]
+    return rows, [cells[0], cells[-1]]
+
+
+def level(n, about, about_fa, rows, solution=None, has_boss=False):
     switches, king = [], None
     for r, row in enumerate(rows):
         for x, ch in enumerate(row):
@@ -387,6 +482,9 @@ def level(n, about, about_fa, solution, rows, walk=None, has_boss=False):
             if ch == "K":
                 king = (x, len(rows) - 1 - r)
     rows = [r.replace("h", ".").replace("K", "#") for r in rows]
+    if not solution:
+        solution = proven(puzzle.Model(rows, KINDS), "level %d" % (42 + n))
+    rows, walk = bug_round(rows)
     used = set("".join(rows))
     legend = {}
     for ch in sorted(used):
@@ -420,9 +518,8 @@ def level(n, about, about_fa, solution, rows, walk=None, has_boss=False):
     if walk:
         places = [{"name": "Bug Place %d" % i, "prefab": "Place", "position": [x, y]} for i, (x, y) in enumerate(walk)]
         extras += places
-    time = 40 + 6 * len(solution)
     doc = {"about": about, "model": "ray", "par": len(solution), "solution": solution,
-           "numbers": {"time": time, "threeStars": time - 15, "twoStars": (time - 15) // 2, "oneStar": 1},
+           "numbers": star_numbers(len(solution)),
            "map": rows, "legend": legend}
     if links:
         doc["links"] = links
@@ -434,12 +531,7 @@ def level(n, about, about_fa, solution, rows, walk=None, has_boss=False):
     if has_boss:
         extras += boss(switches, king)
         doc["about"] += " The chapter ends with the Halloween boss."
-    doc["extras"] = extras + [{"name": "Level Note", "prefab": "Canvas", "children": [
-        {"name": "Note En", "prefab": "Label", "tag": "english", "position": [540, 1580],
-         "components": [{"type": "TextLabel", "text": about, "fontSize": 44, "color": "#1d3557"}]},
-        {"name": "Note Fa", "prefab": "Label", "tag": "persian", "position": [540, 1580],
-         "components": [{"type": "TextLabel", "text": about_fa, "fontSize": 46, "color": "#1d3557",
-                         "rightToLeft": True}]}]}]
+    doc["extras"] = extras + [note(about, about_fa)]
     return doc
 
 
