@@ -17,7 +17,7 @@ import puzzle
 RAY = {"#": "wall", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal", "c": "coin",
        "x": "deadly", "D": "door", "b": "button:D", "S": "door", "O": "open door", "s": "switch:SO",
        ">": "escalator:right", "<": "escalator:left", "^": "escalator:up", "v": "escalator:down", "i": "inverter",
-       "w": "norest", "g": "gun", "e": "eater"}
+       "w": "deadly", "g": "gun", "e": "eater"}
 GRID = {"#": "wall", " ": "hole", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal",
         "c": "coin", "x": "deadly", "D": "door", "E": "door", "d": "open door", "e": "open door", "a": "button:Dd",
         "b": "button:Ee", "s": "switch:Dd", "t": "switch:Ee", ">": "ice:right", "<": "ice:left", "^": "ice:up",
@@ -56,7 +56,7 @@ RECIPES = {
     "inv-esc": (False, 7, 7, "B", "i>v", 0.28, 0, (6, 8)),
     "lever": (False, 6, 7, "B", "sSO", 0.28, 0, (6, 8)),
     "lever2": (False, 7, 7, "BP", "sSSO", 0.26, 0, (7, 9)),
-    "bug": (False, 6, 6, "B", "W", 0.26, 0, (6, 8)),
+    "bug": (False, 6, 6, "B", "W", 0.24, 0, (6, 8)),
     "bug2": (False, 7, 6, "BP", "W", 0.26, 0, (7, 9)),
     "cannon": (False, 6, 6, "B", "g", 0.26, 0, (7, 9)),
     "cannon2": (False, 7, 6, "BP", "gW", 0.26, 0, (8, 9)),

@@ -20,7 +20,7 @@ KIND_OF_PREFAB = {"Wall": "wall", "Blue": "mover", "Pink": "mover", "Green": "mo
                   "GridDoorOpen": "open door", "Hole": "hole", "Inverter": "inverter", "Gun": "wall", "Eater": "wall",
                   "IceRight": "ice:right", "IceLeft": "ice:left", "IceUp": "ice:up", "IceDown": "ice:down",
                   "Escalator Right": "escalator:right", "Escalator Left": "escalator:left",
-                  "Escalator Up": "escalator:up", "Escalator Down": "escalator:down", "Bug": "norest"}
+                  "Escalator Up": "escalator:up", "Escalator Down": "escalator:down", "Bug": "deadly"}
 
 
 def first_prefab(use):
@@ -43,22 +43,19 @@ def model_of(doc):
         else:
             kinds[sym] = KIND_OF_PREFAB.get(name, "floor")
     rows = doc["map"]
-    norest = set()
-    h = len(rows)
-    for r, row in enumerate(rows):
-        for x, ch in enumerate(row):
-            if kinds.get(ch) == "wall" and first_prefab(doc["legend"][ch]) == "Gun":
-                for r2 in range(r + 1, h):
-                    if kinds.get(rows[r2][x], "floor") in ("wall", "door"):
-                        break
-                    norest.add((x, h - 1 - r2))
+    for sym, use in doc["legend"].items():
+        if first_prefab(use) == "Gun":
+            kinds[sym] = "gun"
+        elif first_prefab(use) == "Eater":
+            kinds[sym] = "eater"
+    hazards = set()
     places = {e["name"]: e["position"] for e in doc.get("extras", []) if e.get("prefab") == "Place"}
     walk = [tuple(int(v) for v in p) for _, p in sorted(places.items())]
     for (x0, y0), (x1, y1) in zip(walk, walk[1:] + walk[:1]):
         for x in range(min(x0, x1), max(x0, x1) + 1):
             for y in range(min(y0, y1), max(y0, y1) + 1):
-                norest.add((x, y))
-    return puzzle.Model(rows, kinds, grid=doc["model"] == "grid", norest=norest)
+                hazards.add((x, y))
+    return puzzle.Model(rows, kinds, grid=doc["model"] == "grid", hazards=hazards)
 
 
 def levels():

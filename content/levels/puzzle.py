@@ -1,16 +1,16 @@
 """The designers' model of a level's play, shared by the chapters' writers: the
 ray floor and the grid floor as the game plays them, with walls, holes,
 spikes, doors with their buttons and switches, ice, escalators, the inverter,
-and cells a character must not stop on (a walker's round, a cannon's line).
+and hazards no line may touch (a walker's round, a cannon's column).
 It finds the fewest-swipe line a writer stores as a level's par and hint, and
 the figures a designer judges a map by: reachable positions, shortest lines,
 dead ends, a greedy player, random swipes. `zubo --check` has the last word.
 
 A map is read through a symbol table {symbol: kind}; kinds: wall, floor, hole,
 mover, goal, coin, deadly, door, open door, button:G, switch:G (G: the door
-symbols the trigger flips), ice:DIR, escalator:DIR, inverter, norest (a cell of
-a walker's round), gun (in a wall, firing down its column) and eater (a wall
-that eats the bullets)."""
+symbols the trigger flips), ice:DIR, escalator:DIR, inverter, gun (in a wall,
+firing down its column) and eater (a wall that eats the bullets); a walker's
+round is deadly cells."""
 import math
 import random
 from collections import deque
@@ -21,10 +21,10 @@ OPPOSITE = {"right": "left", "left": "right", "up": "down", "down": "up"}
 
 
 class Model:
-    def __init__(self, rows, kinds, grid=False, norest=()):
+    def __init__(self, rows, kinds, grid=False, hazards=()):
         self.grid = grid
         self.h, self.w = len(rows), max(len(r) for r in rows)
-        self.wall, self.hole, self.deadly, self.norest = set(), set(), set(), set(norest)
+        self.wall, self.hole, self.deadly = set(), set(), set(hazards)
         self.movers, self.goals = [], []
         self.doors, door_symbol, triggers, guns = [], [], [], []
         self.ice, self.escalator, self.inverter = {}, {}, set()
@@ -54,20 +54,19 @@ class Model:
                     self.escalator[c] = kind[10:]
                 elif kind == "inverter":
                     self.inverter.add(c)
-                elif kind == "norest":
-                    self.norest.add(c)
                 elif kind in ("gun", "eater"):
                     self.wall.add(c)
                     if kind == "gun":
                         guns.append(c)
         # A gun fires down its column; its bullets fly through walls until
-        # something eats them, so no character may rest anywhere under it.
+        # something eats them. A character that meets one dies, and when it
+        # does depends on the frame a swipe lands on: no line may touch it.
         kind_at = {(x, self.h - 1 - r): kinds.get(ch, "floor") for r, row in enumerate(rows) for x, ch in enumerate(row)}
         for gx, gy in guns:
             for y in range(gy - 1, -1, -1):
                 if kind_at.get((gx, y)) == "eater":
                     break
-                self.norest.add((gx, y))
+                self.deadly.add((gx, y))
         # A door that no trigger lists never blocks.
         self.triggers = [(c, once, [i for i, s in enumerate(door_symbol) if s in group])
                          for c, once, group in triggers]
@@ -184,7 +183,7 @@ class Model:
                     break
         for c in new:
             # On the grid a door shut on a character waits for it to leave.
-            if (self.closed(c, doors) and not self.grid) or c in self.norest:
+            if self.closed(c, doors) and not self.grid:
                 return None
         return (tuple(new), doors, spent, broken, inv)
 

@@ -45,12 +45,15 @@ TEST(GameSearch, TheCheckerFailsAWrongParAndAnUnwinnableMap) {
     };
     const std::vector<Case> cases = {
         {"par", [](nlohmann::json& d) { d["par"] = 2; },
-         "levels/chapter3/level01.json: /par: 2 is written but the fewest swipes are 1 (right)"},
-        {"walled-in goal", [](nlohmann::json& d) { d["map"][3] = "#fff#G##"; },
+         "levels/chapter3/level01.json: /par: 2 is written but the fewest swipes are 3 ("},
+        {"walled-in goal",
+         [](nlohmann::json& d) {
+             d["map"][3] = "###G#ff#";
+             d["map"][4] = "#>f#fff#";
+         },
          "levels/chapter3/level01.json: /map: no win found by playing it: no line of up to 20 swipes wins it"},
-        {"open edge", [](nlohmann::json& d) { d["map"][1] = "fBffvff#"; },
-         "levels/chapter3/level01.json: /map/1: column 0: a character can reach this cell, and from it (and 6 more) "
-         "a ray finds no wall within 30 tiles"},
+        {"open edge", [](nlohmann::json& d) { d["map"][2] = "fffffBf#"; },
+         "levels/chapter3/level01.json: /map/2: column 0: a character can reach this cell"},
     };
     for (const Case& c : cases) {
         // One folder per run: several checkouts may run this test at once.

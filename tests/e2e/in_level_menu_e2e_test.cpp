@@ -82,7 +82,7 @@ TEST(InLevelMenu, AHintForTwentyCoinsRestartsForNoHeartAndThenOpensTheWayThrough
     ASSERT_TRUE(GlobalControl::Instance);
     const int hearts = GlobalControl::Instance->life;
     L.host.store().setInt(keys::kTotalCoins, 20);
-    L.play("swipe right\nrealwait 0.5\npress Pause\nrealwait 0.5\npress Hint\nframes 2\npress Hint Buy\nframes 3");
+    L.play("swipe " + e2e::library().readLevelAt(57).solution.at(0) + "\nrealwait 0.5\npress Pause\nrealwait 0.5\npress Hint\nframes 2\npress Hint Buy\nframes 3");
     EXPECT_EQ(L.host.store().getInt(keys::kTotalCoins), 0);
     EXPECT_EQ(L.host.store().getInt(keys::levelHint(57)), 1);
     EXPECT_EQ(GlobalControl::Instance->life, hearts) << "the restart comes with the hint";
@@ -93,7 +93,9 @@ TEST(InLevelMenu, AHintForTwentyCoinsRestartsForNoHeartAndThenOpensTheWayThrough
     ASSERT_TRUE(help) << "once bought, the hint opens the level's way through";
     SceneObject* swipes = L.host.engine().find("Help Swipes En");
     ASSERT_TRUE(swipes);
-    EXPECT_EQ(swipes->get<TextLabel>()->text, "right, down, left, left");
+    std::string line;
+    for (auto& w : e2e::library().readLevelAt(57).solution) line += (line.empty() ? "" : ", ") + w;
+    EXPECT_EQ(swipes->get<TextLabel>()->text, line);
     EXPECT_FALSE(L.host.engine().find("Hint Panel"));
 }
 

@@ -3,8 +3,9 @@
 and its level files from the maps below, on the ray floor: escalators, the
 inverter, levers and their gates, a walking bug and a cannon, then everything
 together (the plan is in content/README.md). The writer proves every map with
-the designers' model (levels/puzzle.py: a bug's round and a cannon's line are
-cells no character may stop on) and stores its fewest-swipe line as the par
+the designers' model (levels/puzzle.py: a bug's round and a cannon's column
+are deadly to touch, so no line depends on the frame a swipe lands on) and
+stores its fewest-swipe line as the par
 and the hint; the star thresholds follow from the par. `zubo --check` searches
 each level in the game itself and plays its line.
 Symbols: # wall, . floor, B/P/N characters, G goal, 2/3 goals of two and three
@@ -174,7 +175,8 @@ LEGEND = {"#": "Wall", "B": "Blue", "P": "Pink", "N": "Green", "G": "Goal", "2":
           "r": "Ice Right", "l": "Ice Left", "u": "Ice Up", "d": "Ice Down", "g": "Gun", "e": "Eater", "w": "Bug"}
 ON_FLOOR = set("BPN23Gcx><^vibsSOrludw")
 
-# (note in English, note in Persian, map[, the line, for a fight the model cannot play, and True: the boss])
+# (note in English, note in Persian, map[, the line to store where the game's timing beats the model's line
+# (a cannon's shots, a boss fight)[, True: the boss]])
 LEVELS = [
     ("Halloween night: an escalator carries you on the way its arrow points.",
      "شب هالووین: پله‌برقی شما را در جهت پیکانش جلو می‌برد.", [
@@ -260,13 +262,13 @@ LEVELS = [
     ("A lever flips its grey gates every time you slide over it.",
      "اهرم هر بار که از رویش سر بخورید دروازه‌های خاکستری را برمی‌گرداند.", [
         "########",
-        "#....###",
-        "#..#sO.#",
-        "##.....#",
-        "#.#...B#",
-        "#....G##",
-        "#.#.S#.#",
-        "##.....#",
+        "#.G#...#",
+        "##S.#..#",
+        "#..#..B#",
+        "#.##.#.#",
+        "#.#...##",
+        "#...s.##",
+        "#.#.#O##",
         "########",
     ]),
     ("Open gates close again at the next crossing.",
@@ -293,30 +295,41 @@ LEVELS = [
         "#.#.#...#",
         "#########",
     ]),
-    ("A bug walks its round: never stop where it walks.",
-     "یک حشره مسیرش را می‌رود: هرگز جایی که راه می‌رود نایستید.", [
+    ("A bug walks its round: keep off its way, it bites.",
+     "یک حشره مسیرش را می‌رود: از سر راهش دور بمانید، نیش می‌زند.", [
         "########",
-        "##..#..#",
-        "#.B...##",
-        "#.#.#..#",
-        "#..www.#",
-        "#....###",
-        "#..#..G#",
+        "#..B..##",
+        "#.#....#",
+        "##G#...#",
+        "##....##",
+        "##.##.##",
+        "#..www##",
         "########",
     ]),
     ("The bug guards the short way: take the long one.",
      "حشره راه کوتاه را می‌پاید: راه بلند را بروید.", [
         "#########",
-        "#.##2...#",
-        "#..www#.#",
-        "#..#..P##",
-        "#.B2..#.#",
-        "###..####",
-        "###.#.#.#",
+        "#2...#..#",
+        "##......#",
+        "#2.##...#",
+        "#.#wwwP##",
+        "#B.#....#",
+        "##.#..#.#",
         "#########",
     ]),
-    ("A cannon fires down its column: do not stop in its line.",
-     "توپ در ستونش شلیک می‌کند: در مسیرش نایستید.", [
+    ("A cannon fires down its column: never cross its line.",
+     "توپ در ستونش شلیک می‌کند: هرگز از مسیرش رد نشوید.", [
+        "#####g##",
+        "#...#.##",
+        "#.#..#.#",
+        "#..#B.##",
+        "##..#..#",
+        "#G...#.#",
+        "###..###",
+        "#####e##",
+    ]),
+    ("The cannon again: the short way runs under it.",
+     "باز هم توپ: راه کوتاه از زیر آن می‌گذرد.", [
         "#g######",
         "#.#...##",
         "#.##...#",
@@ -326,75 +339,63 @@ LEVELS = [
         "##G.#..#",
         "#e######",
     ]),
-    ("A cannon and a bug: two lines where you must not rest.",
-     "یک توپ و یک حشره: دو مسیر که نباید در آن‌ها بایستید.", [
-        "###g#####",
-        "#2..#..##",
-        "#.##.#..#",
-        "#.###.B.#",
-        "#2.##www#",
-        "#...###.#",
-        "#.P.....#",
-        "###e#####",
-    ]),
-    ("Two gates, one lever: each crossing opens one and shuts the other.",
-     "دو دروازه، یک اهرم: هر بار رد شدن یکی را باز و دیگری را می‌بندد.", [
+    ("Two friends and a bug: one waits while the other goes round.",
+     "دو دوست و یک حشره: یکی صبر می‌کند تا دیگری دور بزند.", [
         "#########",
-        "#O...#2.#",
-        "#.#.S.#.#",
-        "#.#.###.#",
-        "#.#P....#",
-        "##.s#B..#",
-        "#..#...##",
-        "#.#.S#2.#",
+        "#.#..#.2#",
+        "#...#...#",
+        "#..www..#",
+        "#PB.....#",
+        "#..####.#",
+        "##..#2..#",
         "#########",
     ]),
     ("Reversed swipes and a lever: the gates answer either way.",
      "حرکت‌های برعکس و یک اهرم: دروازه‌ها در هر حال جواب می‌دهند.", [
         "#########",
-        "#P.#.#..#",
-        "#..#..#.#",
-        "#....2O.#",
-        "###.#...#",
-        "#...#..2#",
-        "#B.S...##",
-        "##.s##S.#",
+        "#..#.22##",
+        "#s...#.##",
+        "#P..O.#.#",
+        "#...##..#",
+        "#S.....##",
+        "#.i#.#..#",
+        "#B..###.#",
         "#########",
     ]),
     ("Two friends, the lever and the purple tile: who crosses first?",
      "دو دوست، اهرم و کاشی بنفش: چه کسی اول رد می‌شود؟", [
         "#########",
-        "#3.#S..3#",
-        "#O##.i.##",
-        "#.s3##.##",
-        "#.#B....#",
-        "#..####.#",
-        "##x#.P..#",
-        "#...#.N.#",
+        "##..##O2#",
+        "#.#...2##",
+        "#....#..#",
+        "#..#.##.#",
+        "#.##.si##",
+        "##B.....#",
+        "#.S.P.###",
         "#########",
     ]),
     ("Three friends, a button, a lever and the purple tile.",
      "سه دوست، یک دکمه، یک اهرم و کاشی بنفش.", [
         "#########",
-        "#.....###",
-        "#..#.s.3#",
-        "##ix#...#",
-        "#.#.N...#",
-        "#O...#3.#",
-        "#B..##S.#",
-        "##..P#.3#",
+        "#i3#..3.#",
+        "##.#D.3b#",
+        "#......##",
+        "#N..S...#",
+        "#..#BsP.#",
+        "###....O#",
+        "#.....#.#",
         "#########",
     ]),
-    ("Spikes, gates and reversed swipes: one wrong slide and it is over.",
-     "خارها، دروازه‌ها و حرکت‌های برعکس: یک حرکت اشتباه و تمام است.", [
+    ("Three friends again: the button opens for good, the lever never does.",
+     "باز سه دوست: دکمه برای همیشه باز می‌کند، اهرم هرگز.", [
         "#########",
-        "##.....##",
-        "#.#..33.#",
-        "#.#O###.#",
-        "#..P....#",
-        "#.#.x.#i#",
-        "##.3N.s##",
-        "#..S#..B#",
+        "#i.#Ns.3#",
+        "##....O##",
+        "#..b##.B#",
+        "#..#3..##",
+        "#.#..#..#",
+        "#.#.#..D#",
+        "#..S.#P3#",
         "#########",
     ]),
     ("The last puzzle of the night, before the pumpkin king.",
@@ -456,7 +457,7 @@ def boss(switches, at):
 KINDS = {"#": "wall", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal", "c": "coin",
          "x": "deadly", ">": "escalator:right", "<": "escalator:left", "^": "escalator:up", "v": "escalator:down",
          "i": "inverter", "b": "button:D", "D": "door", "s": "switch:SO", "S": "door", "O": "open door", "g": "gun",
-         "e": "eater", "w": "norest"}
+         "e": "eater", "w": "deadly"}
 
 
 def bug_round(rows):
