@@ -248,11 +248,14 @@ int main(int argc, char** argv) {
     }
 
     if (a.check) {
-        auto problems = zubo::tools::checkContent(lib);
+        std::map<int, zubo::tools::Solution> searches;
+        zubo::tools::CheckOptions options;
+        options.searches = &searches;
+        auto problems = zubo::tools::checkContent(lib, options);
         for (auto& p : problems) std::printf("%s\n", p.c_str());
         if (problems.empty()) std::printf("zubo --check: %zu scenes, no problems\n", lib.scenes().size());
         if (problems.empty()) {
-            auto levels = zubo::tools::reportLevels(lib);
+            auto levels = zubo::tools::reportLevels(lib, {}, &searches);
             std::printf("\nLevel report (content/README.md explains it):\n%s\nTargets:\n%s",
                         zubo::tools::reportTable(levels).c_str(), zubo::tools::reportTargets(levels).c_str());
         }

@@ -75,6 +75,7 @@ std::vector<std::string> checkContent(const content::ContentLibrary& lib, const 
                 if (options.solve && (model.unsupported.empty() || !LevelRun(lib, int(i)).hasBoss())) {
                     const bool inGame = !model.unsupported.empty();
                     Solution s = inGame ? searchInGame(lib, int(i), searched, 60000, level.par) : solve(model);
+                    if (inGame && options.searches) (*options.searches)[int(i)] = s;
                     std::string line;
                     for (Swipe w : s.swipes) line += std::string(line.empty() ? "" : " ") + swipeName(w);
                     if (!s.solved)

@@ -5,10 +5,12 @@
 // level's stored solution played in the real engine to a win.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "content/content_library.h"
+#include "tools/level_solver.h"
 
 namespace zubo::tools {
 
@@ -16,6 +18,8 @@ struct CheckOptions {
     bool build = true;   // also build each scene headless and report its error lines
     bool solve = true;
     bool play = true;    // play each stored solution headless
+    // When set, the in-game searches' results by scene, for the level report.
+    std::map<int, Solution>* searches = nullptr;
 };
 
 // Plays `swipes` on scene `index` in a fresh headless engine. Empty when the

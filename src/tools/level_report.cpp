@@ -101,7 +101,8 @@ LevelFigures measureModel(const SolverLevel& L, const ReportOptions& options, ui
     return f;
 }
 
-std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const ReportOptions& options) {
+std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const ReportOptions& options,
+                                       const std::map<int, Solution>* searched) {
     std::vector<LevelFigures> out;
     std::vector<MapTiles> tiles;
     for (size_t i = 0; i < lib.scenes().size(); ++i) {
@@ -118,7 +119,9 @@ std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const
             f.par = int(level.solution.size());
         } else {
             f.by = "game";
-            Solution s = searchInGame(lib, int(i), 20, 60000, level.par);
+            auto known = searched ? searched->find(int(i)) : std::map<int, Solution>::const_iterator{};
+            Solution s = searched && known != searched->end() ? known->second
+                                                               : searchInGame(lib, int(i), 20, 60000, level.par);
             f.positions = s.statesSeen;
             f.allPositions = s.solved;
             f.par = s.solved ? int(s.swipes.size()) : -1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +47,10 @@ struct LevelFigures {
 // The model's figures for one level (nearest level aside).
 LevelFigures measureModel(const SolverLevel& level, const ReportOptions& options, uint32_t seed);
 
-// Every level of the scene list.
-std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const ReportOptions& options = {});
+// Every level of the scene list; `searched` may hold the in-game searches
+// already made (by scene), so they are not made again.
+std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const ReportOptions& options = {},
+                                       const std::map<int, Solution>* searched = nullptr);
 
 // A header and one line per level, and the same as JSON.
 std::string reportTable(const std::vector<LevelFigures>& levels);
