@@ -33,7 +33,9 @@ void fewBluesLevels::targetsMethod(int characters) {
             fault("LevelEndersObj[" + std::to_string(i) + "] is not an object with a LevelEnder");
             return;
         }
-        if (!ender->InLevelEnder) return;
+        // Every pairing made and held: one still being made (a character
+        // gliding onto its goal, or only across it) waits for its own check.
+        if (!ender->InLevelEnder || !ender->held()) return;
     }
     if (!popUp) {
         fault("no scene object named \"PopUp\" with a PopUpScript; the level cannot be won");

@@ -41,6 +41,7 @@ void LevelEnder::onTriggerEnter(Collider& other) {
 void LevelEnder::onTriggerExit(Collider& other) {
     if (!other.object().compareTag("lvlEnder")) return;
     ++exits_;
+    held_ = false;
     if (OneTarget) InLevelEnder = false;
     const bool counts[] = {TwoTargets, ThreeTargets, FourTargets, FiveTargets};
     for (int i = 0; i < 4; ++i)
@@ -59,11 +60,16 @@ Routine LevelEnder::FivePlayer() { return Confirm(0.5f, 5); }
 Routine LevelEnder::Confirm(float delay, int characters) {
     while (InLevelEnder) {
         const uint64_t exitsBefore = exits_;
-        co_await waitSeconds(delay);
+        // Game time counted in physics steps, as the characters move: the win
+        // (and the freeze that comes with it) falls on the same step however
+        // the frames fall.
+        co_await waitStepSeconds(delay);
         // Left during the delay: a new entry started its own check.
         if (exits_ != exitsBefore) co_return;
-        if (InLevelEnder) confirmed(characters);
-        co_await nextFrame();
+        if (!InLevelEnder) continue;
+        held_ = true;
+        confirmed(characters);
+        co_await nextPhysicsStep();
     }
 }
 

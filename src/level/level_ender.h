@@ -26,6 +26,10 @@ public:
     bool FourTargets = false;
     bool FiveTargets = false;
 
+    // The pairing has held for its whole confirmation delay since it was made:
+    // a character only sliding over its goal never counts towards a win.
+    bool held() const { return held_; }
+
     void start() override;
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
@@ -45,6 +49,7 @@ private:
     // Raised at every exit, so a check whose delay saw the pairing broken
     // (even if it was made again since) never counts.
     uint64_t exits_ = 0;
+    bool held_ = false;
     bool reportedManager_ = false;
     bool reportedPopUp_ = false;
 };

@@ -49,7 +49,9 @@ void Escalater::cancelPush() {
 }
 
 Routine Escalater::Wait() {
-    co_await waitSeconds(Delay);
+    // Counted in physics steps from the step the character came to rest in,
+    // so the push, and the rays it casts, fall on the same step every time.
+    co_await waitStepSeconds(Delay);
     pending_ = false;
     wait_ = 0;
     Move();

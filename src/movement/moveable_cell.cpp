@@ -167,10 +167,12 @@ Routine MoveableCell::MoveCoroutine(Vec2i des) {
     const Vec3 target(float(des.x), float(des.y), 0);
     const float moveTime = GetMoveTime(des);
     if (moveTime > 0) {
+        // In physics steps, as the ray characters glide: the frame rate must
+        // not change what the glide crosses.
         movement::EasedGlide glide{startPos, target, moveTime};
         for (bool arrived = false; !arrived;) {
-            arrived = glide.step(transform(), time().deltaTime * moveSpeed);
-            co_await nextFrame();
+            co_await nextPhysicsStep();
+            arrived = glide.step(transform(), time().fixedDeltaTime * moveSpeed);
         }
     } else {
         transform().setPosition(target);

@@ -120,10 +120,12 @@ Routine RayPoweredMove::MoveCoroutine(Vec2 des) {
     const Vec3 target(des.x, des.y, 0);
     const float moveTime = GetMoveTime(des);
     if (moveTime > 0) {
+        // In physics steps, not frames: where a slide ends, and what it
+        // crosses on the way, must not depend on how the frames fall.
         movement::EasedGlide glide{startPos, target, moveTime};
         for (bool arrived = false; !arrived;) {
-            arrived = glide.step(transform(), time().deltaTime * speed);
-            co_await nextFrame();
+            co_await nextPhysicsStep();
+            arrived = glide.step(transform(), time().fixedDeltaTime * speed);
         }
     } else {
         // Already there: the move ends at once.

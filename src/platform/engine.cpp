@@ -41,6 +41,7 @@ struct Engine::DelayedDestroy {
 namespace detail {
 double gameTimeNow() { return g_current ? g_current->time().time : 0; }
 double realTimeNow() { return g_current ? g_current->time().realtimeSinceStartup : 0; }
+double stepTimeNow() { return g_current ? g_current->time().fixedTime : 0; }
 }  // namespace detail
 
 Engine::Engine(Services& services) : services_(services), physics_(std::make_unique<Physics>(*this)) {
@@ -415,8 +416,8 @@ void Engine::stopRoutinesOf(const SceneObject& root, bool withChildren) {
     }
 }
 
-void Engine::resumeRoutines() {
-    // Routines started during this pass wait for the next frame.
+void Engine::resumeRoutines(bool inStep) {
+    // Routines started during this pass wait for the next one.
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineSlot& r = *routines_[i];
@@ -427,12 +428,17 @@ void Engine::resumeRoutines() {
             continue;
         }
         RoutineWait& w = r.handle.promise().wait;
+        const bool stepWait = w.kind == WaitKind::NextStep || w.kind == WaitKind::StepSeconds;
+        if (stepWait != inStep) continue;
         bool ready = false;
         switch (w.kind) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::NextFrame:
+            case WaitKind::NextStep: ready = true; break;
             case WaitKind::GameSeconds: ready = time_.time >= w.until; break;
             case WaitKind::RealSeconds: ready = time_.realtimeSinceStartup >= w.until; break;
+            // Whole steps: float steps of 0.02 must not need one more.
+            case WaitKind::StepSeconds: ready = time_.fixedTime + 1e-6 >= w.until; break;
             case WaitKind::Condition: ready = !w.condition || w.condition(); break;
             case WaitKind::Operation: ready = !w.operation || w.operation->done; break;
         }
@@ -540,6 +546,10 @@ void Engine::fixedStep() {
     float frameDelta = time_.deltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
     input_.beginFixedStep();
+    ++time_.fixedStepCount;
+    time_.fixedTime = double(time_.fixedStepCount) * double(time_.fixedDeltaTime);
+    // Glides first, so the step's callbacks and triggers see where they moved.
+    resumeRoutines(true);
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
@@ -582,6 +592,13 @@ void Engine::frame(double realSeconds) {
             fixedAccumulator_ -= step;
             fixedStep();
             runStarts();
+            // Frozen by a step (the win's pop-up): the frame's later steps
+            // must not run on, and after the thaw the first step is a whole
+            // step of new game time away, wherever the frames fell.
+            if (time_.timeScale <= 0) {
+                fixedAccumulator_ = 0;
+                break;
+            }
         }
     }
     runStarts();
@@ -591,7 +608,7 @@ void Engine::frame(double realSeconds) {
         Component* c = live_[i];
         if (c->started_ && c->enableCalled_ && !c->dead_) c->update();
     }
-    resumeRoutines();
+    resumeRoutines(false);
     runDelayedCalls();
     n = live_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -3,8 +3,8 @@
 //
 // A host drives it one frame per call to frame(); nothing inside loops or
 // blocks. Each frame runs, in this order:
-//   input edges -> physics steps (each: fixedUpdate, Box2D step, trigger
-//   enter/stay/exit) -> update -> routines and delayed calls -> lateUpdate ->
+//   input edges -> physics steps (each: routines waiting on steps,
+//   fixedUpdate, Box2D step, trigger enter/stay/exit) -> update -> routines and delayed calls -> lateUpdate ->
 //   onGui -> end of frame (pending destroys, then a pending scene load, then
 //   the store's commit).
 #pragma once
@@ -186,7 +186,8 @@ private:
     void disableComponent(Component& c);
     void runStarts();
     void fixedStep();
-    void resumeRoutines();
+    // The frame's pass, or a physics step's (routines waiting on steps).
+    void resumeRoutines(bool inStep);
     void sweepRoutines();
     void runDelayedCalls();
     void endOfFrame();

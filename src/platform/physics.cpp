@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/swept_overlap.h"
 
 namespace zubo {
 
@@ -80,6 +81,15 @@ struct Physics::Impl {
         Geometry geo;
         b2PolygonShape testBox;
         b2CircleShape testCircle;
+        float testHx = 0, testHy = 0, testRadius = 0;  // the test shape's extents
+        // The world pose at the last trigger pass (or since it was added), so
+        // a step can test the path in between; `motion` is this step's part.
+        Vec2 lastCentre;
+        float lastAngle = 0;
+        float lastHx = 0, lastHy = 0, lastRadius = 0;
+        Vec2 motion;
+        bool swept = false;
+        bool teleported = false;  // no path behind it this step
         const b2Shape* testShape() const {
             return circle ? static_cast<const b2Shape*>(&testCircle) : static_cast<const b2Shape*>(&testBox);
         }
@@ -106,6 +116,7 @@ struct Physics::Impl {
         int a, b;  // collider slots; a is the trigger side when only one is
         uint32_t genA, genB;
         Ref<Collider> ca, cb;
+        uint32_t crossing = 0;  // a pair entered and left within one step: its enter and exit share this
     };
 
     struct QueryAll : b2QueryCallback {
@@ -143,6 +154,9 @@ struct Physics::Impl {
         bodies.reserve(16);
         pairs.reserve(64);
         current.reserve(64);
+        spans.reserve(32);
+        moved.reserve(32);
+        path.reserve(64);
         events.reserve(64);
     }
 
@@ -157,7 +171,24 @@ struct Physics::Impl {
     std::vector<uint64_t> pairs;    // overlapping pairs of the last step, sorted (lo << 32 | hi)
     std::vector<uint64_t> current;  // scratch for this step's pairs
     std::vector<Event> events;
-    std::vector<Event> enters, stays;  // scratch for the order of events
+    struct PathSpan {
+        uint64_t key;  // the pair, as in `pairs`
+        float enter, exit;  // parts of the step
+    };
+    struct PathEvent {
+        float at;
+        Event event;
+    };
+    struct Moved {
+        int self;
+        SweptShape shape;
+    };
+    std::vector<PathSpan> spans;  // this step's overlaps along the movers' paths, sorted
+    std::vector<Moved> moved;     // scratch: the colliders that moved this step
+    std::vector<PathEvent> path;  // scratch for the order of events
+    std::vector<Event> stays;
+    uint32_t crossings = 0;
+    std::vector<uint32_t> crossed;  // crossings whose enter was delivered in this dispatch
     uint32_t seenChanges = 0;  // Transform::changeCount() at the last push
     size_t dispatchAt = 0;
     bool dispatching = false;
@@ -247,11 +278,16 @@ struct Physics::Impl {
             circle.m_radius = g.radius;
             r.testCircle.m_p = circle.m_p;
             r.testCircle.m_radius = std::max(g.radius - kTouchInset, kTouchInset);
+            r.testRadius = r.testCircle.m_radius;
+            r.testHx = r.testHy = 0;
         } else {
             box.SetAsBox(g.hx, g.hy, b2(g.centre), g.angle);
             r.testBox.SetAsBox(std::max(g.hx - kTouchInset, kTouchInset), std::max(g.hy - kTouchInset, kTouchInset),
                                b2(g.centre), g.angle);
             r.testBox.m_radius = 0;
+            r.testHx = std::max(g.hx - kTouchInset, kTouchInset);
+            r.testHy = std::max(g.hy - kTouchInset, kTouchInset);
+            r.testRadius = 0;
         }
         b2FixtureDef def;
         def.shape = g.circle ? static_cast<const b2Shape*>(&circle) : static_cast<const b2Shape*>(&box);
@@ -448,8 +484,91 @@ struct Physics::Impl {
         return true;
     }
 
+    // The collider's test shape in world axes now, or false for a box turned
+    // off the axes (such a collider is only tested where it is at each step).
+    bool worldShape(const ColliderRec& r, SweptShape& out) const {
+        const b2Transform xf = r.body->GetTransform();
+        out.circle = r.circle;
+        out.centre = vec(b2Mul(xf, b2(r.geo.centre)));
+        out.radius = r.testRadius;
+        out.hx = r.testHx;
+        out.hy = r.testHy;
+        out.motion = {};
+        if (r.circle) return true;
+        const float quarter = 3.14159265358979f / 2;
+        const float turns = (xf.q.GetAngle() + r.geo.angle) / quarter;
+        const float nearest = std::round(turns);
+        if (std::fabs(turns - nearest) > 1e-4f) return false;
+        if (int(nearest) % 2 != 0) std::swap(out.hx, out.hy);
+        return true;
+    }
+
+    // Whether the collider moved since the last trigger pass without turning
+    // or changing size: then its path over the step is tested, not only its end.
+    bool takeMotion(ColliderRec& r, SweptShape& shape) {
+        r.swept = false;
+        if (!worldShape(r, shape)) return false;
+        if (r.teleported) {
+            r.teleported = false;
+            return false;
+        }
+        const float angle = r.body->GetAngle() + r.geo.angle;
+        if (shape.centre == r.lastCentre || angle != r.lastAngle || shape.hx != r.lastHx || shape.hy != r.lastHy ||
+            shape.radius != r.lastRadius)
+            return false;
+        r.motion = shape.centre - r.lastCentre;
+        r.swept = true;
+        return true;
+    }
+
+    void rememberPose(ColliderRec& r) {
+        SweptShape shape;
+        worldShape(r, shape);
+        r.lastCentre = shape.centre;
+        r.lastAngle = r.body->GetAngle() + r.geo.angle;
+        r.lastHx = shape.hx;
+        r.lastHy = shape.hy;
+        r.lastRadius = shape.radius;
+    }
+
+    struct PathSearch {
+        int self;
+        SweptShape shape;
+    };
+    static bool visitPath(Impl& im, int other, void* ctx) {
+        auto& s = *static_cast<PathSearch*>(ctx);
+        if (other == s.self) return true;
+        const ColliderRec& a = im.colliders[size_t(s.self)];
+        const ColliderRec& o = im.colliders[size_t(other)];
+        if (!a.trigger && !o.trigger) return true;
+        if (o.swept || gone(o)) return true;  // two moving colliders are paired apart
+        SweptShape os;
+        if (!im.worldShape(o, os)) return true;
+        im.addSpan(s.self, other, s.shape, os);
+        return true;
+    }
+
+    void addSpan(int a, int b, const SweptShape& sa, const SweptShape& sb) {
+        float enter, exit;
+        if (!overlapSpan(sa, sb, enter, exit)) return;
+        uint64_t lo = uint64_t(std::min(a, b)), hi = uint64_t(std::max(a, b));
+        spans.push_back({lo << 32 | hi, enter, exit});
+    }
+
+    static b2AABB sweptBox(const ColliderRec& r, const SweptShape& s) {
+        b2AABB box;
+        r.testShape()->ComputeAABB(&box, r.body->GetTransform(), 0);
+        b2AABB before = box;
+        before.lowerBound -= b2(s.motion);
+        before.upperBound -= b2(s.motion);
+        box.Combine(before);
+        return box;
+    }
+
     void findPairs() {
         current.clear();
+        spans.clear();
+        moved.clear();
         QueryAll q;
         q.impl = this;
         q.visit = &visitPair;
@@ -461,8 +580,29 @@ struct Physics::Impl {
             s.shape->ComputeAABB(&box, s.xf, 0);
             q.ctx = &s;
             world.QueryAABB(&q, box);
+            SweptShape shape;
+            if (takeMotion(r, shape)) moved.push_back({int(i), shape});
         }
         std::sort(current.begin(), current.end());
+        // The paths: whatever a moving collider passed through during the step.
+        q.visit = &visitPath;
+        for (auto& m : moved) {
+            m.shape.motion = colliders[size_t(m.self)].motion;
+            PathSearch s{m.self, m.shape};
+            q.ctx = &s;
+            world.QueryAABB(&q, sweptBox(colliders[size_t(m.self)], m.shape));
+        }
+        for (size_t i = 0; i < moved.size(); ++i)
+            for (size_t j = i + 1; j < moved.size(); ++j) {
+                const ColliderRec& a = colliders[size_t(moved[i].self)];
+                const ColliderRec& b = colliders[size_t(moved[j].self)];
+                if (!a.trigger && !b.trigger) continue;
+                if (!b2TestOverlap(sweptBox(a, moved[i].shape), sweptBox(b, moved[j].shape))) continue;
+                addSpan(moved[i].self, moved[j].self, moved[i].shape, moved[j].shape);
+            }
+        std::sort(spans.begin(), spans.end(), [](const PathSpan& x, const PathSpan& y) { return x.key < y.key; });
+        for (auto& r : colliders)
+            if (r.c && r.home != Home::Ground) rememberPose(r);
     }
 
     Event makeEvent(Kind kind, uint64_t key) {
@@ -474,24 +614,51 @@ struct Physics::Impl {
         return Event{kind, lo, hi, a.generation, b.generation, Ref<Collider>(a.c), Ref<Collider>(b.c)};
     }
 
-    // Exits first, so a collider leaving one trigger for another reads the new
-    // one last; then enters; then a stay for every pair overlapping now.
+    // Where a pair overlapped during the step, when a moving side's path was tested.
+    const PathSpan* spanOf(uint64_t key) const {
+        auto it = std::lower_bound(spans.begin(), spans.end(), key,
+                                   [](const PathSpan& s, uint64_t k) { return s.key < k; });
+        return it != spans.end() && it->key == key ? &*it : nullptr;
+    }
+
+    // Enters and exits in the order the movers met them along their paths (a
+    // tile crossed within the step is entered and left there, with no stay);
+    // where no path tells, exits come before enters. Then a stay for every
+    // pair overlapping now.
     void diffPairs() {
-        enters.clear();
+        path.clear();
         stays.clear();
-        size_t i = 0, j = 0;
-        while (i < pairs.size() || j < current.size()) {
-            if (j == current.size() || (i < pairs.size() && pairs[i] < current[j])) {
-                events.push_back(makeEvent(Kind::Exit, pairs[i++]));
-            } else if (i == pairs.size() || current[j] < pairs[i]) {
-                enters.push_back(makeEvent(Kind::Enter, current[j]));
-                stays.push_back(makeEvent(Kind::Stay, current[j++]));
-            } else {
-                stays.push_back(makeEvent(Kind::Stay, current[j++]));
-                ++i;
+        size_t i = 0, j = 0, k = 0;
+        while (i < pairs.size() || j < current.size() || k < spans.size()) {
+            uint64_t key = ~uint64_t(0);
+            if (i < pairs.size()) key = std::min(key, pairs[i]);
+            if (j < current.size()) key = std::min(key, current[j]);
+            if (k < spans.size()) key = std::min(key, spans[k].key);
+            const bool was = i < pairs.size() && pairs[i] == key;
+            const bool now = j < current.size() && current[j] == key;
+            const PathSpan* span = spanOf(key);
+            if (was) ++i;
+            if (now) ++j;
+            while (k < spans.size() && spans[k].key == key) ++k;
+            if (was && now) {
+                stays.push_back(makeEvent(Kind::Stay, key));
+            } else if (was) {
+                path.push_back({span ? span->exit : 0, makeEvent(Kind::Exit, key)});
+            } else if (now) {
+                path.push_back({span ? span->enter : 0, makeEvent(Kind::Enter, key)});
+                stays.push_back(makeEvent(Kind::Stay, key));
+            } else if (span) {
+                Event enter = makeEvent(Kind::Enter, key), exit = makeEvent(Kind::Exit, key);
+                enter.crossing = exit.crossing = ++crossings;
+                path.push_back({span->enter, std::move(enter)});
+                path.push_back({span->exit, std::move(exit)});
             }
         }
-        events.insert(events.end(), enters.begin(), enters.end());
+        std::stable_sort(path.begin(), path.end(), [](const PathEvent& a, const PathEvent& b) {
+            if (a.at != b.at) return a.at < b.at;
+            return a.event.kind == Kind::Exit && b.event.kind != Kind::Exit;
+        });
+        for (auto& p : path) events.push_back(std::move(p.event));
         events.insert(events.end(), stays.begin(), stays.end());
         pairs.swap(current);
     }
@@ -553,12 +720,18 @@ struct Physics::Impl {
             Event e = events[dispatchAt];
             // An enter or stay whose collider went away since is stale: its exit was reported.
             if (e.kind == Kind::Dropped || (e.kind != Kind::Exit && !stillPaired(e))) continue;
+            // A crossing's exit only follows its own enter.
+            if (e.crossing && e.kind == Kind::Exit &&
+                std::find(crossed.begin(), crossed.end(), e.crossing) == crossed.end())
+                continue;
+            if (e.crossing && e.kind == Kind::Enter) crossed.push_back(e.crossing);
             // Once begun, an event reaches both sides, even if the first side's
             // callbacks disabled a collider (its exit is queued behind).
             if (Collider* a = e.ca.get(); a && e.cb) deliver(e.kind, a->object(), e.cb);
             if (Collider* b = e.cb.get(); b && e.ca) deliver(e.kind, b->object(), e.ca);
         }
         events.clear();
+        crossed.clear();
         dispatchAt = 0;
         dispatching = false;
     }
@@ -605,6 +778,8 @@ void Physics::add(Collider& c) {
     r.body = nullptr;
     r.fixture = nullptr;
     r.version = r.t->version();
+    r.swept = false;
+    r.teleported = false;
     r.pos = {};
     r.rot = 0;
     r.scale = {1, 1};
@@ -613,6 +788,7 @@ void Physics::add(Collider& c) {
     c.physicsId = id;
     int attach = im.attachmentOf(c);
     im.placeOn(id, attach >= 0 ? Home::Body : Home::Ground, attach);
+    im.rememberPose(r);  // a collider's first step has no path behind it
 }
 
 void Physics::remove(Collider& c) {
@@ -815,6 +991,13 @@ std::vector<Collider*> Physics::overlapBox(Vec2 centre, Vec2 size, uint32_t laye
     shape.ComputeAABB(&box, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
     im.world.QueryAABB(&q, box);
     return out;
+}
+
+void Physics::teleport(SceneObject& object, Vec3 position) {
+    Transform& t = object.transform();
+    t.setPosition(position);
+    for (auto& r : impl_->colliders)
+        if (r.c && (r.t == &t || r.t->isChildOf(t))) r.teleported = true;
 }
 
 bool Physics::overlapping(Collider& a, Collider& b) {

@@ -10,9 +10,17 @@
 //   Box2D's contacts): every trigger collider's overlaps are diffed against the
 //   previous step and reported as enter, stay (every step) and exit, to the
 //   components of both objects. Disabling or destroying a collider, or
-//   deactivating its object, reports exit. Within a step every exit comes
-//   first, then every enter, then a stay for each pair overlapping now (the
-//   step of an enter has its stay too). Shapes that only touch do not overlap.
+//   deactivating its object, reports exit. Shapes that only touch do not
+//   overlap.
+// - A collider that moved since the last step is tested along its straight
+//   path from there, whatever its speed: a trigger it passed through within
+//   the step is entered and left in that step (no stay), so nothing fast
+//   jumps over a tile. Within a step the enters and exits come in the order
+//   the paths meet them (where no path tells, as for a collider switched on,
+//   exits come first), then a stay for each pair overlapping now (the step of
+//   an enter has its stay too). Paths are tested for circles and for boxes
+//   along the world axes; a collider that turned during the step, or was
+//   teleported, is tested where it ends.
 // - An object whose destroy was asked is gone for triggers and queries at once,
 //   though its colliders are removed at the end of the frame.
 // Distances are world units (one tile is one unit); velocities units per second.
@@ -117,6 +125,9 @@ public:
     // Colliders overlapping a point or a box (centre, size), on the mask's layers.
     std::vector<Collider*> overlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
     std::vector<Collider*> overlapBox(Vec2 centre, Vec2 size, uint32_t layerMask = kAllLayers);
+    // Puts an object somewhere without passing through what lies between: its
+    // colliders (and its children's) next step are tested where they land only.
+    void teleport(SceneObject& object, Vec3 position);
     // Whether two colliders overlap now (tests, trigger checks).
     bool overlapping(Collider& a, Collider& b);
 

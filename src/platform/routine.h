@@ -5,6 +5,10 @@
 //       co_await waitSeconds(0.2f);      // game time: stands still at time scale 0
 //       co_await waitRealSeconds(1.0f);  // real time: runs on at time scale 0
 //   }
+//   Routine Slide() {
+//       while (...) { ...; co_await nextPhysicsStep(); }  // in step with physics
+//       co_await waitStepSeconds(0.5f);  // game time counted in physics steps
+//   }
 //   startRoutine(Glide(des));
 //
 // A routine's first step runs inside the call that creates it, before
@@ -12,7 +16,10 @@
 // and end (their frames are destroyed, not resumed) when it is destroyed or
 // deactivated or its scene unloads; so code after a co_await may assume its
 // component is still alive, but not that other objects are. The engine
-// resumes waiting routines once per frame, after the per-frame callbacks.
+// resumes waiting routines once per frame, after the per-frame callbacks;
+// routines waiting on physics steps resume inside each step instead, before
+// the step callbacks and the world's step, so what they do depends on the
+// steps alone and never on how the frames fall between them.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +31,7 @@
 
 namespace zubo {
 
-enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, Condition, Operation };
+enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, Condition, Operation, NextStep, StepSeconds };
 
 // An operation a device service finishes later (an ad load, a review flow).
 struct AsyncOperation {
@@ -94,6 +101,7 @@ struct WaitAwaiter {
 };
 double gameTimeNow();
 double realTimeNow();
+double stepTimeNow();
 }  // namespace detail
 
 // Resumes in the next frame's routine step.
@@ -105,6 +113,14 @@ inline detail::WaitAwaiter waitSeconds(float seconds) {
 // Resumes in the first frame at which `seconds` of real time have passed.
 inline detail::WaitAwaiter waitRealSeconds(float seconds) {
     return {{WaitKind::RealSeconds, detail::realTimeNow() + double(seconds), {}, {}}};
+}
+// Resumes in the next physics step, before its callbacks. Physics steps run
+// on game time, so this stands still at time scale 0.
+inline detail::WaitAwaiter nextPhysicsStep() { return {{WaitKind::NextStep, 0, {}, {}}}; }
+// Resumes in the first physics step by which `seconds` of game time, counted
+// in whole steps from the last one, have passed.
+inline detail::WaitAwaiter waitStepSeconds(float seconds) {
+    return {{WaitKind::StepSeconds, detail::stepTimeNow() + double(seconds), {}, {}}};
 }
 // Resumes in the first routine step (from the next frame on) at which `condition` holds.
 inline detail::WaitAwaiter waitUntil(std::function<bool()> condition) {

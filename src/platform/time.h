@@ -14,6 +14,8 @@ struct Time {
     float fixedDeltaTime = 0.02f;    // seconds of game time per physics step
     float maximumDeltaTime = 1.0f / 3.0f;  // cap on one frame's game time, so a stall does not teleport objects
     double time = 0;                 // game seconds since start
+    double fixedTime = 0;            // game seconds of the physics steps run so far (steps x fixedDeltaTime)
+    int64_t fixedStepCount = 0;      // physics steps run so far
     double unscaledTime = 0;         // real seconds since start, as of this frame
     double realtimeSinceStartup = 0; // real seconds since start
     int64_t frameCount = 0;

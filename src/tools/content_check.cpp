@@ -12,8 +12,21 @@
 
 namespace zubo::tools {
 
-std::string playToWin(const content::ContentLibrary& lib, int index, const std::vector<std::string>& swipes) {
-    LevelRun run(lib, index);
+std::vector<PlayPace> checkPaces() {
+    std::vector<PlayPace> out(4);
+    out[1].frameSeconds = 1.0 / 144;
+    out[1].startOffset = 0.007;
+    out[1].keys = true;
+    out[2].frameSeconds = 1.0 / 30;
+    out[2].startOffset = 0.013;
+    out[3].jitterSeed = 7;
+    out[3].startOffset = 0.01;
+    return out;
+}
+
+std::string playToWin(const content::ContentLibrary& lib, int index, const std::vector<std::string>& swipes,
+                      const PlayPace& pace) {
+    LevelRun run(lib, index, pace);
     if (!run.loaded()) return "the scene does not load";
     for (size_t n = 0; n < swipes.size(); ++n) {
         if (run.won()) return {};
@@ -90,10 +103,13 @@ std::vector<std::string> checkContent(const content::ContentLibrary& lib, const 
                     if (s.solved && !inGame && !level.solution.empty() && !wins(model, stored))
                         out.push_back(e.file + ": /solution: does not win the level by the movement rules");
                 }
-                if (options.play && !level.solution.empty()) {
-                    std::string why = playToWin(lib, int(i), level.solution);
-                    if (!why.empty()) out.push_back(e.file + ": /solution: " + why);
-                }
+                if (options.play && !level.solution.empty())
+                    for (const PlayPace& pace : checkPaces()) {
+                        std::string why = playToWin(lib, int(i), level.solution, pace);
+                        if (why.empty()) continue;
+                        out.push_back(e.file + ": /solution: at " + pace.name() + ": " + why);
+                        break;  // one report a level
+                    }
             } catch (const content::ContentError& err) {
                 out.push_back(err.what());
             }

@@ -1,9 +1,12 @@
 // A level played in a headless game one swipe at a time, as the checker and
-// the in-game search play it: each swipe from the centre of the screen, then
-// a second for the glides, pushes and breaking blocks to settle (longer while
-// a grid glide goes on).
+// the in-game search play it: each swipe from the centre of the screen (or an
+// arrow key), then a second for the glides, pushes and breaking blocks to
+// settle (longer while a grid glide goes on). The pace says how the frames
+// fall: the frame rate or a seeded jitter, and where the first swipe falls
+// between two physics steps.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,9 +18,17 @@
 
 namespace zubo::tools {
 
+struct PlayPace {
+    double frameSeconds = 1.0 / 60;
+    uint64_t jitterSeed = 0;  // not 0: every frame lasts 1/144 to 1/24 s, drawn from this seed
+    double startOffset = 0;   // real seconds of one extra frame before the first swipe
+    bool keys = false;        // arrow keys instead of swipes
+    std::string name() const;  // "60 fps +0.005 s", "jitter 3 +0.010 s keys"
+};
+
 class LevelRun {
 public:
-    LevelRun(const content::ContentLibrary& lib, int index);
+    LevelRun(const content::ContentLibrary& lib, int index, const PlayPace& pace = {});
     bool loaded() const { return loaded_; }
     // False for a name other than "right", "left", "up" or "down".
     bool swipe(const std::string& direction);
@@ -40,11 +51,18 @@ public:
     std::string state();
     // The last error line of the log, "" if none.
     std::string lastError();
+    // Where every character is, sorted: "Blue Ray@5,1;...", to the hundredth of a tile.
+    std::string restPlaces();
 
     HeadlessHost host;
 
 private:
+    void frame();
+    void wait(double realSeconds);
+
     int index_;
+    PlayPace pace_;
+    uint64_t jitter_;
     DeviceSimulators device_;
     PointerButtons pointer_;
     bool loaded_ = false;

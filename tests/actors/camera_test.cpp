@@ -125,7 +125,7 @@ protected:
     }
     void runInto(Vec2 from, Vec2 step) {
         SceneObject& blue = h.object("Blue");
-        blue.transform().setPosition(from);
+        h.engine().physics().teleport(blue, from);
         h.frame();
         for (int i = 0; i < 8; ++i) {
             blue.transform().translate(step);

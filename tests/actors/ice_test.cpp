@@ -42,7 +42,7 @@ protected:
     // The player glides into the block from the side it comes from.
     void runInto(Vec2 from, Vec2 step) {
         SceneObject& blue = h.object("Blue");
-        blue.transform().setPosition(from);
+        h.engine().physics().teleport(blue, from);
         h.frame();
         for (int i = 0; i < 8 && !blue.destroyRequested(); ++i) {
             blue.transform().translate(step);

@@ -162,7 +162,8 @@ public:
         return o;
     }
 
-    void moveTo(const std::string& name, Vec2 at) { h.object(name).transform().setPosition(at); }
+    // Straight there, passing through nothing on the way.
+    void moveTo(const std::string& name, Vec2 at) { h.engine().physics().teleport(h.object(name), at); }
     // Frames until `pred` holds (at most `limit` seconds); the real time it took.
     double until(const std::function<bool()>& pred, double limit = 2) {
         double t = 0;

@@ -179,8 +179,9 @@ TEST_F(GridTest, KeysAreTheContentsOwn) {
 }
 
 TEST_F(GridTest, GlideDurationIsFixedOrInProportionToLength) {
-    // Frames until the glide ends, from a request on a level of one player.
-    auto framesFor = [&](int cells, bool constant) {
+    // Seconds until the glide ends, from a request on a level of one player;
+    // the glide runs in physics steps of 0.02 s.
+    auto secondsFor = [&](int cells, bool constant) {
         level(row(0, cells), {{0, 0}});
         players[0]->constantSpeed = constant;
         players[0]->moveSpeed = 6;
@@ -191,12 +192,13 @@ TEST_F(GridTest, GlideDurationIsFixedOrInProportionToLength) {
             ++n;
         }
         EXPECT_EQ(at(0), Vec2(float(cells), 0));
-        return n;
+        return n * h.frameSeconds();
     };
-    const int one = framesFor(1, false);
-    EXPECT_EQ(framesFor(3, false), one);
-    EXPECT_NEAR(one, 10, 1);  // 1 / 6 s at 60 frames per second
-    EXPECT_NEAR(framesFor(3, true), 30, 1);
+    const double one = secondsFor(1, false);
+    // Within a step: where the frames fall between the steps is not the glide's.
+    EXPECT_NEAR(secondsFor(3, false), one, 0.021);
+    EXPECT_NEAR(one, 1.0 / 6, 0.04);
+    EXPECT_NEAR(secondsFor(3, true), 0.5, 0.04);
 }
 
 TEST_F(GridTest, AFrozenGlideNeverEndsAndTheGroupWaits) {

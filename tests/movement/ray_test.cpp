@@ -139,13 +139,18 @@ TEST_F(RayTest, TheGlideEasesInSnapsToWholeCoordinatesAndRaisesItsNotices) {
     a.Caster(a.Right);
     EXPECT_TRUE(a.isMoving);
     EXPECT_TRUE(a.movePermit);
-    std::vector<float> xs;
-    while (a.isMoving && xs.size() < 200) {
-        xs.push_back(pos("A").x);
+    // The glide moves in physics steps of 0.02 s: record where each step left it.
+    std::vector<float> xs{pos("A").x};
+    int frames = 0;
+    while (a.isMoving && frames < 200) {
         h.frame();
+        ++frames;
+        if (pos("A").x != xs.back()) xs.push_back(pos("A").x);
     }
-    EXPECT_NEAR(double(xs.size()), 60, 2);  // 7 / 7 seconds at 60 frames per second
-    for (size_t i = 2; i < xs.size(); ++i) EXPECT_GE(xs[i] - xs[i - 1], xs[i - 1] - xs[i - 2] - 1e-4f);
+    EXPECT_NEAR(frames * h.frameSeconds(), 1.0, 0.03);  // 7 tiles at 7 tiles a second
+    EXPECT_NEAR(double(xs.size()), 51, 2);              // one place a step
+    // Eased in; the last place is the snap onto the tile.
+    for (size_t i = 2; i + 1 < xs.size(); ++i) EXPECT_GE(xs[i] - xs[i - 1], xs[i - 1] - xs[i - 2] - 1e-4f);
     EXPECT_EQ(pos("A"), Vec3(9, 0, 0));
     EXPECT_FALSE(a.movePermit);
     EXPECT_EQ(seen, (std::vector<std::string>{"started", "reached 9.000000"}));
