@@ -504,36 +504,40 @@ struct Physics::Impl {
     }
 
     // Whether the collider moved since the last trigger pass without turning
-    // or changing size: then its path over the step is tested, not only its end.
+    // or changing size (then its path over the step is tested, not only its
+    // end); and its pose is remembered for the next step.
     bool takeMotion(ColliderRec& r, SweptShape& shape) {
         r.swept = false;
-        if (!worldShape(r, shape)) return false;
-        if (r.teleported) {
-            r.teleported = false;
-            return false;
-        }
+        const bool axial = worldShape(r, shape);
         const float angle = r.body->GetAngle() + r.geo.angle;
-        if (shape.centre == r.lastCentre || angle != r.lastAngle || shape.hx != r.lastHx || shape.hy != r.lastHy ||
-            shape.radius != r.lastRadius)
-            return false;
-        r.motion = shape.centre - r.lastCentre;
-        r.swept = true;
-        return true;
+        if (axial && !r.teleported && shape.centre != r.lastCentre && angle == r.lastAngle && shape.hx == r.lastHx &&
+            shape.hy == r.lastHy && shape.radius == r.lastRadius) {
+            r.motion = shape.centre - r.lastCentre;
+            shape.motion = r.motion;
+            r.swept = true;
+        }
+        r.teleported = false;
+        r.lastCentre = shape.centre;
+        r.lastAngle = angle;
+        r.lastHx = shape.hx;
+        r.lastHy = shape.hy;
+        r.lastRadius = shape.radius;
+        return r.swept;
     }
 
     void rememberPose(ColliderRec& r) {
         SweptShape shape;
-        worldShape(r, shape);
-        r.lastCentre = shape.centre;
-        r.lastAngle = r.body->GetAngle() + r.geo.angle;
-        r.lastHx = shape.hx;
-        r.lastHy = shape.hy;
-        r.lastRadius = shape.radius;
+        takeMotion(r, shape);
+        r.swept = false;
     }
 
+    // A moving collider's search: what it overlaps now (as visitPair) and
+    // what it overlapped on the way, in one query of the box its path covers.
     struct PathSearch {
         int self;
-        SweptShape shape;
+        b2Transform xf;
+        const b2Shape* shape;
+        SweptShape path;
     };
     static bool visitPath(Impl& im, int other, void* ctx) {
         auto& s = *static_cast<PathSearch*>(ctx);
@@ -541,10 +545,14 @@ struct Physics::Impl {
         const ColliderRec& a = im.colliders[size_t(s.self)];
         const ColliderRec& o = im.colliders[size_t(other)];
         if (!a.trigger && !o.trigger) return true;
-        if (o.swept || gone(o)) return true;  // two moving colliders are paired apart
+        if (gone(o)) return true;
+        if ((o.home == Home::Ground || other > s.self) &&
+            b2TestOverlap(s.shape, 0, o.testShape(), 0, s.xf, o.body->GetTransform())) {
+            uint64_t lo = uint64_t(std::min(s.self, other)), hi = uint64_t(std::max(s.self, other));
+            im.current.push_back(lo << 32 | hi);
+        }
         SweptShape os;
-        if (!im.worldShape(o, os)) return true;
-        im.addSpan(s.self, other, s.shape, os);
+        if (!o.swept && im.worldShape(o, os)) im.addSpan(s.self, other, s.path, os);  // two moving ones are paired apart
         return true;
     }
 
@@ -569,29 +577,34 @@ struct Physics::Impl {
         current.clear();
         spans.clear();
         moved.clear();
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            ColliderRec& r = colliders[i];
+            if (!r.c || r.home == Home::Ground) continue;
+            SweptShape shape;
+            if (takeMotion(r, shape) && !gone(r)) moved.push_back({int(i), shape});
+        }
         QueryAll q;
         q.impl = this;
-        q.visit = &visitPair;
+        size_t nextMoved = 0;
         for (size_t i = 0; i < colliders.size(); ++i) {
             ColliderRec& r = colliders[i];
             if (!r.c || r.home == Home::Ground || gone(r)) continue;  // two never-moved statics report nothing
-            PairSearch s{int(i), r.body->GetTransform(), r.testShape()};
+            const b2Transform xf = r.body->GetTransform();
+            if (nextMoved < moved.size() && moved[nextMoved].self == int(i)) {
+                PathSearch s{int(i), xf, r.testShape(), moved[nextMoved++].shape};
+                q.visit = &visitPath;
+                q.ctx = &s;
+                world.QueryAABB(&q, sweptBox(r, s.path));
+                continue;
+            }
+            PairSearch s{int(i), xf, r.testShape()};
             b2AABB box;
             s.shape->ComputeAABB(&box, s.xf, 0);
+            q.visit = &visitPair;
             q.ctx = &s;
             world.QueryAABB(&q, box);
-            SweptShape shape;
-            if (takeMotion(r, shape)) moved.push_back({int(i), shape});
         }
         std::sort(current.begin(), current.end());
-        // The paths: whatever a moving collider passed through during the step.
-        q.visit = &visitPath;
-        for (auto& m : moved) {
-            m.shape.motion = colliders[size_t(m.self)].motion;
-            PathSearch s{m.self, m.shape};
-            q.ctx = &s;
-            world.QueryAABB(&q, sweptBox(colliders[size_t(m.self)], m.shape));
-        }
         for (size_t i = 0; i < moved.size(); ++i)
             for (size_t j = i + 1; j < moved.size(); ++j) {
                 const ColliderRec& a = colliders[size_t(moved[i].self)];
@@ -601,8 +614,6 @@ struct Physics::Impl {
                 addSpan(moved[i].self, moved[j].self, moved[i].shape, moved[j].shape);
             }
         std::sort(spans.begin(), spans.end(), [](const PathSpan& x, const PathSpan& y) { return x.key < y.key; });
-        for (auto& r : colliders)
-            if (r.c && r.home != Home::Ground) rememberPose(r);
     }
 
     Event makeEvent(Kind kind, uint64_t key) {
