@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "platform/swept_overlap.h"
 
 using namespace zubo;
 using ::testing::ElementsAre;
@@ -334,6 +335,199 @@ TEST(PhysicsTeardown, UnloadingASceneReportsNoExits) {
     h.engine().loadScene(1);
     h.frame();  // its physics step still sees the pair; the unload says nothing
     EXPECT_THAT(log, ElementsAre("Coin stay Guy", "Guy stay Coin"));
+}
+
+}  // namespace
+
+namespace {
+
+// Moves its object along x at `speed` tiles a second, frame by frame, as a
+// walker or a glide moved by code does.
+class Runner : public Component {
+public:
+    float speed = 0;
+    Vec2 way{1, 0};
+    void update() override { transform().translate(Vec3(way * (speed * time().deltaTime))); }
+};
+
+std::vector<std::string> only(const EventLog& log, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (auto& line : log)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+TEST(PhysicsPaths, AOneTileTriggerCrossedAtAnySpeedAndFrameRateIsEnteredAndLeftOnce) {
+    for (float speed : {5.0f, 35.0f, 200.0f})
+        for (double fps : {30.0, 144.0}) {
+            SCOPED_TRACE(std::to_string(speed) + " tiles/s at " + std::to_string(int(fps)) + " Hz");
+            HeadlessOptions o;
+            o.frameSeconds = 1 / fps;
+            zubo::testing::Harness h(o);
+            EventLog log;
+            SceneObject* mover = nullptr;
+            h.scene([&](Engine& e) {
+                auto& tile = e.create("Tile");
+                tile.transform().setPosition({5, 0});
+                tile.add<BoxCollider>().isTrigger = true;
+                tile.add<Recorder>(log);
+                mover = &e.create("Mover");
+                mover->add<BoxCollider>();
+                mover->add<Recorder>(log);
+                mover->add<Runner>().speed = speed;
+            });
+            while (mover->transform().position().x < 12) h.frame();
+            EXPECT_THAT(only(log, "Tile enter"), ElementsAre("Tile enter Mover"));
+            EXPECT_THAT(only(log, "Tile exit"), ElementsAre("Tile exit Mover"));
+            // The mover's own side hears the same, enter first; a stay only
+            // where a step found it inside.
+            const auto own = only(log, "Mover");
+            ASSERT_GE(own.size(), 2u);
+            EXPECT_EQ(own.front(), "Mover enter Tile");
+            EXPECT_EQ(own.back(), "Mover exit Tile");
+        }
+}
+
+TEST(PhysicsPaths, ATriggerTouchedEdgeToEdgeIsNeverEntered) {
+    struct Case {
+        const char* what;
+        Vec2 from, way;
+        float speed, until;  // runs until x (or y) passes `until`
+    };
+    const Case cases[] = {
+        {"sliding past along the next row", {0, 1}, {1, 0}, 200, 12},
+        {"stopping against it", {0, 0}, {1, 0}, 35, 4},
+        {"sliding down beside it", {4, 6}, {0, -1}, 35, -6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zubo::testing::Harness h;
+        EventLog log;
+        SceneObject* mover = nullptr;
+        h.scene([&](Engine& e) {
+            auto& tile = e.create("Tile");
+            tile.transform().setPosition({5, 0});
+            tile.add<BoxCollider>().isTrigger = true;
+            tile.add<Recorder>(log);
+            mover = &e.create("Mover");
+            mover->transform().setPosition(c.from);
+            mover->add<BoxCollider>();
+            auto& run = mover->add<Runner>();
+            run.speed = c.speed;
+            run.way = c.way;
+        });
+        for (int guard = 0; guard < 1000; ++guard) {
+            const Vec3 p = mover->transform().position();
+            const float along = c.way.x != 0 ? p.x : -p.y;
+            const float end = c.way.x != 0 ? c.until : -c.until;
+            if (along >= end) {
+                // Put exactly at the end: touching, not overlapping.
+                mover->transform().setPosition(c.way.x != 0 ? Vec2{c.until, p.y} : Vec2{p.x, c.until});
+                mover->get<Runner>()->speed = 0;
+                break;
+            }
+            h.frame();
+        }
+        h.frames(3);
+        EXPECT_THAT(log, IsEmpty());
+    }
+}
+
+TEST(PhysicsPaths, TwoTriggersCrossedInOneStepAreEnteredInPathOrder) {
+    for (float way : {1.0f, -1.0f}) {
+        SCOPED_TRACE(way > 0 ? "rightwards" : "leftwards");
+        HeadlessOptions o;
+        o.frameSeconds = 0.02;  // one step a frame
+        zubo::testing::Harness h(o);
+        EventLog log;
+        SceneObject* mover = nullptr;
+        h.scene([&](Engine& e) {
+            for (auto [name, x] : {std::pair<const char*, float>{"Three", 3}, {"Five", 5}}) {
+                auto& t = e.create(name);
+                t.transform().setPosition({x, 0});
+                t.add<BoxCollider>().isTrigger = true;
+            }
+            mover = &e.create("Mover");
+            mover->transform().setPosition({way > 0 ? 0.0f : 8.0f, 0});
+            mover->add<BoxCollider>();
+            mover->add<Recorder>(log);
+        });
+        h.frame();
+        mover->transform().setPosition({way > 0 ? 8.0f : 0.0f, 0});  // eight tiles in one step
+        h.frame();
+        // Tiles side by side only touch: one is left before the next is entered.
+        if (way > 0)
+            EXPECT_THAT(log, ElementsAre("Mover enter Three", "Mover exit Three", "Mover enter Five", "Mover exit Five"));
+        else
+            EXPECT_THAT(log, ElementsAre("Mover enter Five", "Mover exit Five", "Mover enter Three", "Mover exit Three"));
+    }
+}
+
+TEST(PhysicsPaths, ATeleportPassesThroughNothing) {
+    zubo::testing::Harness h;
+    EventLog log;
+    SceneObject* mover = nullptr;
+    h.scene([&](Engine& e) {
+        auto& t = e.create("Tile");
+        t.transform().setPosition({4, 0});
+        t.add<BoxCollider>().isTrigger = true;
+        t.add<Recorder>(log);
+        mover = &e.create("Mover");
+        mover->add<BoxCollider>();
+    });
+    h.frame();
+    h.engine().physics().teleport(*mover, {8, 0, 0});
+    h.frames(2);
+    EXPECT_THAT(log, IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SweptOverlap, CirclesAndBoxesOverlapOverTheRightPartOfTheStep) {
+    auto box = [](Vec2 c, Vec2 motion = {}) {
+        SweptShape s;
+        s.centre = c;
+        s.hx = s.hy = 0.5f;
+        s.motion = motion;
+        return s;
+    };
+    auto circle = [](Vec2 c, Vec2 motion = {}) {
+        SweptShape s;
+        s.circle = true;
+        s.centre = c;
+        s.radius = 0.5f;
+        s.motion = motion;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        SweptShape a, b;
+        bool overlaps;
+        float enter, exit;
+    };
+    const Case cases[] = {
+        {"box through box", box({4, 0}, {8, 0}), box({0, 0}), true, 0.375f, 0.625f},
+        {"both moving, head on", box({1, 0}, {2, 0}), box({-1, 0}, {-2, 0}), true, 0.25f, 0.75f},
+        {"circle through circle", circle({4, 0}, {8, 0}), circle({0, 0}), true, 0.375f, 0.625f},
+        // The corner is round: a diagonal path just outside it misses, just inside it hits.
+        {"circle past a box corner", circle({2, 2}, {4, 4}), box({0.9f, -0.9f}), false, 0, 0},
+        {"circle over a box corner", circle({2, 2}, {4, 4}), box({0.6f, -0.6f}), true, 0.4f, 0.6f},
+        {"side by side", box({4, 1}, {8, 0}), box({0, 0}), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float enter = -1, exit = -1;
+        ASSERT_EQ(overlapSpan(c.a, c.b, enter, exit), c.overlaps);
+        if (!c.overlaps) continue;
+        EXPECT_NEAR(enter, c.enter, 0.03f);
+        EXPECT_NEAR(exit, c.exit, 0.03f);
+        float back1, back2;
+        ASSERT_TRUE(overlapSpan(c.b, c.a, back1, back2)) << "the same from the other side";
+        EXPECT_FLOAT_EQ(back1, enter);
+        EXPECT_FLOAT_EQ(back2, exit);
+    }
 }
 
 }  // namespace
