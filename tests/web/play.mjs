@@ -65,7 +65,8 @@ const context = await browser.newContext({ viewport: { width: 390, height: 844 }
 const page = await context.newPage();
 const errors = [];
 page.on('pageerror', (e) => errors.push(e.message));
-page.on('console', (m) => { if (/abort|exception|error/i.test(m.text()) && !/GL Driver|favicon|404/.test(m.text())) errors.push(m.text()); });
+// A drawing that cannot be shown (a missing file, no SVG rasteriser) is a page error too.
+page.on('console', (m) => { if (/abort|exception|error|^Art: /i.test(m.text()) && !/GL Driver|favicon|404/.test(m.text())) errors.push(m.text()); });
 
 const state = () => page.evaluate(() => JSON.parse(Module.ccall('zubo_web_state', 'string', [], [])));
 const scene = async () => (await state()).scene;
