@@ -82,7 +82,7 @@ public:
     float orthographicSize = 5;  // half the view height, world units
     Color background{0.55f, 0.8f, 0.95f, 1};
     // A drawing that covers the whole view behind everything, kept to its
-    // aspect and anchored at the bottom (the ground stays, the sky is cut).
+    // aspect; a view wider than it cuts mostly sky, a little ground.
     std::string backdrop;
     // A folder of content/art whose drawings replace those of the same name
     // in this view (a chapter's own tiles, backdrop and pieces).

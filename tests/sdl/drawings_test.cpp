@@ -138,7 +138,7 @@ TEST_F(Drawn, ADrawingIsRasterisedOncePerSizeNotForEveryFrameOfABlink) {
     EXPECT_EQ(pixel(40, 240), kRed);
 }
 
-TEST_F(Drawn, TheBackdropCoversAnyViewStandingOnItsBottomEdge) {
+TEST_F(Drawn, TheBackdropCoversAnyViewCuttingMostlySky) {
     camera->backdrop = "backdrop";
     box->image.clear();
     box->shown = false;
@@ -147,9 +147,12 @@ TEST_F(Drawn, TheBackdropCoversAnyViewStandingOnItsBottomEdge) {
     EXPECT_EQ(pixel(269, 470), kGreen);
     EXPECT_EQ(pixel(135, 300), kBlue);
     EXPECT_EQ(pixel(135, 380), kGreen);
-    draw({0, 0, 270, 150});  // landscape: as wide as the view, the sky cut
+    // Landscape: as wide as the view (270 pixels tall), 120 rows cut, 90 of
+    // them from the top; the ground begins 202 rows down the drawing.
+    draw({0, 0, 270, 150});
     EXPECT_EQ(pixel(135, 5), kBlue);
-    EXPECT_EQ(pixel(135, 100), kGreen) << "the ground stays in view";
+    EXPECT_EQ(pixel(135, 108), kBlue);
+    EXPECT_EQ(pixel(135, 116), kGreen) << "the ground stays in view";
     EXPECT_EQ(pixel(135, 200), kBlack) << "nothing beyond the view";
 }
 

@@ -344,8 +344,11 @@ void SceneDrawer::backdrop(const std::string& look, const std::string& name, SDL
     if (aspect <= 0) return;
     float w = float(area.w), h = w / aspect;
     if (h < float(area.h)) h = float(area.h), w = h * aspect;
-    picture(look, name, {float(area.x) + float(area.w) / 2, float(area.y) + float(area.h) - h / 2}, w, h, w, h, 0,
-            {255, 255, 255, 255});
+    // A view wider than the drawing cuts three quarters of what is left over
+    // from the top and a quarter from the bottom: the ground and the horizon
+    // stay, and some of the sky.
+    float top = float(area.y) - (h - float(area.h)) * 0.75f;
+    picture(look, name, {float(area.x) + float(area.w) / 2, top + h / 2}, w, h, w, h, 0, {255, 255, 255, 255});
 }
 
 // A chapter's intro, drawn from its look (the video's clip names it): its

@@ -75,7 +75,7 @@ Opened& imageLibrary() {
 
 // A function of SDL2_image, or null with `why`.
 template <class F>
-F imageFunction([[maybe_unused]] const char* name, [[maybe_unused]] F linked, std::string& why) {
+F imageFunction([[maybe_unused]] const char* name, [[maybe_unused]] F linked, [[maybe_unused]] std::string& why) {
 #ifdef __EMSCRIPTEN__
     return linked;
 #else
