@@ -218,7 +218,8 @@ int main(int argc, char** argv) {
     zubo::content::ContentLibrary lib(root);
 #endif
     auto report = [&root](const zubo::content::ContentError& e) {
-        for (auto& p : e.problems()) std::fprintf(stderr, "%s/%s\n", root.c_str(), p.text().c_str());
+        for (auto& p : e.problems())
+            std::fprintf(stderr, "%s%s%s\n", root.c_str(), p.where.file.empty() ? ": " : "/", p.text().c_str());
     };
 #if defined(ZUBO_HAS_SDL) && !defined(ZUBO_HAS_WEB)
     // A window reads the content while it opens (in its start, below).

@@ -19,7 +19,8 @@ struct Origin {
 struct Problem {
     Origin where;
     std::string message;
-    std::string text() const { return where.text() + ": " + message; }
+    // A problem of the whole content folder has no file.
+    std::string text() const { return where.file.empty() ? message : where.text() + ": " + message; }
 };
 
 class ContentError : public std::runtime_error {

@@ -1,40 +1,141 @@
 #include "content/content_json.h"
 
-#include <fstream>
 #include <cctype>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <fstream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "content/content_limits.h"
+
 namespace zubo::content {
 
-Json parseJson(const std::string& text, const std::string& file) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // The byte offset means little to a designer: give line and column.
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
+namespace {
+
+// "line 3, column 7" of byte `offset` of `text`: a byte offset means little to a designer.
+std::string lineAndColumn(const std::string& text, size_t offset) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i + 1 < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
         }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+// Builds the document as nlohmann's own reader does, while keeping the JSON
+// path of the value being read, so a number too large or a nesting too deep
+// is reported where it stands; nothing of it escapes as an exception.
+class PathKeepingReader {
+public:
+    PathKeepingReader(Json& out, const std::string& text, const std::string& file)
+        : dom_(out, false), text_(text), file_(file) {}
+
+    bool null() { return value() && dom_.null(); }
+    bool boolean(bool b) { return value() && dom_.boolean(b); }
+    bool number_integer(Json::number_integer_t n) { return value() && dom_.number_integer(n); }
+    bool number_unsigned(Json::number_unsigned_t n) { return value() && dom_.number_unsigned(n); }
+    bool number_float(Json::number_float_t n, const std::string& s) { return value() && dom_.number_float(n, s); }
+    bool string(std::string& s) { return value() && dom_.string(s); }
+    bool binary(Json::binary_t& b) { return value() && dom_.binary(b); }
+    bool start_object(size_t n) { return open(false) && dom_.start_object(n); }
+    bool start_array(size_t n) { return open(true) && dom_.start_array(n); }
+    bool end_object() { return close() && dom_.end_object(); }
+    bool end_array() { return close() && dom_.end_array(); }
+    bool key(std::string& k) {
+        Level& top = levels_.back();
+        top.key = k;
+        if (++top.index > limits::kObjectKeys)
+            return stop(here(), "an object of at most " + std::to_string(limits::kObjectKeys) + " keys");
+        return dom_.key(k);
+    }
+    bool parse_error(size_t offset, const std::string& token, const nlohmann::detail::exception& e) {
+        if (e.id == 406)  // a number beyond what a double holds: 1e309, -1e309
+            return stop(here(), "a number from -1.7e308 to 1.7e308, found " + token);
         std::string what = e.what();
         auto cut = what.find("syntax error");
-        fail({file, ""}, "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(col) +
-                             (cut != std::string::npos ? " (" + what.substr(cut) + ")" : ""));
+        problem_ = Problem{{file_, ""}, "not valid JSON at " + lineAndColumn(text_, offset) +
+                                            (cut != std::string::npos ? " (" + what.substr(cut) + ")" : "")};
+        return false;
     }
+    const std::optional<Problem>& problem() const { return problem_; }
+
+private:
+    struct Level {
+        bool list;
+        size_t index = 0;  // a list's next item; an object's count of keys
+        std::string key;
+    };
+    // Where the value being read goes.
+    Origin here() const {
+        Origin o{file_, ""};
+        for (const Level& l : levels_) o = l.list ? o.at(l.index) : o.at(l.key);
+        return o;
+    }
+    bool stop(const Origin& where, const std::string& expected) {
+        problem_ = Problem{where, "expected " + expected};
+        return false;
+    }
+    bool value() {
+        if (!levels_.empty() && levels_.back().list) ++levels_.back().index;
+        return true;
+    }
+    bool open(bool list) {
+        if (int(levels_.size()) >= limits::kNesting)
+            return stop(here(), "lists and objects nested at most " + std::to_string(limits::kNesting) + " deep");
+        levels_.push_back({list, 0, {}});
+        return true;
+    }
+    bool close() {
+        levels_.pop_back();
+        return value();
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    const std::string& text_;
+    const std::string& file_;
+    std::vector<Level> levels_;
+    std::optional<Problem> problem_;
+};
+
+}  // namespace
+
+Json parseJson(const std::string& text, const std::string& file) {
+    Json out;
+    PathKeepingReader reader(out, text, file);
+    if (!Json::sax_parse(text, &reader) || reader.problem()) {
+        if (reader.problem()) throw ContentError(*reader.problem());
+        fail({file, ""}, "not valid JSON");
+    }
+    return out;
 }
 
 Json readJsonFile(const std::string& root, const std::string& file) {
-    std::ifstream in(root + "/" + file, std::ios::binary);
-    if (!in) fail({file, ""}, "the file cannot be read (looked in " + root + ")");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parseJson(s.str(), file);
+    namespace fs = std::filesystem;
+    const fs::path path = fs::path(root) / file;
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) fail({file, ""}, "the file is missing (looked in " + root + ")");
+    if (ec) fail({file, ""}, "the file cannot be read: " + ec.message());
+    if (status.type() != fs::file_type::regular) fail({file, ""}, "expected a file, found a folder or a device");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail({file, ""}, std::string("the file cannot be read: ") + std::strerror(errno));
+    // Reads one byte past the limit, so a file that grows meanwhile is caught too.
+    std::string text(limits::kFileBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    if (in.bad()) fail({file, ""}, std::string("the file cannot be read: ") + std::strerror(errno));
+    text.resize(size_t(in.gcount()));
+    if (text.size() > limits::kFileBytes)
+        fail({file, ""}, "expected a file of at most " + std::to_string(limits::kFileBytes >> 20) +
+                             " MB (the most a content file may hold)");
+    return parseJson(text, file);
 }
 
 Value toValue(const Json& j) {
@@ -174,6 +275,16 @@ Json substituteText(const std::string& s, const Json& vars, const Origin& where)
 void checkLevelValues(const Json& j, const Json& vars, const Origin& where) {
     std::vector<PathStep> path;
     checkValues(j, vars, where, path);
+}
+
+bool wholeNumber(const Json& j, int lo, int hi, int& out) {
+    if (!j.is_number_integer()) return false;
+    // An unsigned number above what int64_t holds is above every int.
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) return false;
+    const int64_t n = j.get<int64_t>();
+    if (n < lo || n > hi) return false;
+    out = int(n);
+    return true;
 }
 
 std::string kindOf(const Json& j) {

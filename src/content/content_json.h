@@ -40,6 +40,10 @@ inline const Json& withValues(const Json& j, const Json*& vars, Json& tmp) {
 // toValue of `j` with its level values put in (none when `vars` is null).
 Value toValue(const Json& j, const Json* vars);
 
+// `j` as a whole number from `lo` to `hi` into `out`; false for anything else
+// (a fraction, a text, a number beyond the range).
+bool wholeNumber(const Json& j, int lo, int hi, int& out);
+
 // "a number", "a text", "an object"... for messages.
 std::string kindOf(const Json& j);
 

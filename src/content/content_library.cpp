@@ -19,11 +19,22 @@ ContentLibrary::ContentLibrary(std::string root) : root_(std::move(root)) {}
 
 namespace {
 
+// The .json files of a content folder, sorted; a folder that is not there
+// holds none, one that cannot be read is a fault.
 std::vector<std::string> jsonFilesIn(const std::string& root, const std::string& folder) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(fs::path(root) / folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(folder + "/" + e.path().filename().string());
+    const fs::path dir = fs::path(root) / folder;
+    if (fs::status(dir, ec).type() == fs::file_type::not_found) return out;
+    auto unreadable = [&] { fail({folder, ""}, "the folder cannot be read: " + ec.message()); };
+    fs::directory_iterator it(dir, ec), end;
+    if (ec) unreadable();
+    for (; it != end; it.increment(ec)) {
+        if (ec) unreadable();
+        if (it->path().extension() == ".json" && it->is_regular_file(ec))
+            out.push_back(folder + "/" + it->path().filename().string());
+    }
+    if (ec) unreadable();
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -31,6 +42,9 @@ std::vector<std::string> jsonFilesIn(const std::string& root, const std::string&
 }  // namespace
 
 void ContentLibrary::load() {
+    std::error_code ec;
+    fs::directory_iterator listing(root_, ec);
+    if (ec) fail({}, "the content folder cannot be read: " + ec.message());
     for (auto& f : jsonFilesIn(root_, "prefabs")) prefabs_.addFile(readJsonFile(root_, f), f);
 #ifdef ZUBO_CONTENT_CONTROLLERS
     for (auto& f : jsonFilesIn(root_, "animations")) {
@@ -48,7 +62,7 @@ void ContentLibrary::load() {
         }
     }
 #endif
-    if (fs::exists(fs::path(root_) / "sounds.json")) sounds_ = readSounds(readJsonFile(root_, "sounds.json"), "sounds.json");
+    if (fs::status(fs::path(root_) / "sounds.json", ec).type() != fs::file_type::not_found) sounds_ = readSounds(readJsonFile(root_, "sounds.json"), "sounds.json");
 
     const std::string file = "scenes.json";
     Json doc = readJsonFile(root_, file);
@@ -65,7 +79,8 @@ void ContentLibrary::load() {
         auto n = e.find("name");
         if (n == e.end() || !n->is_string()) fail(ea, "expected an entry with \"name\" (a text)");
         entry.name = n->get<std::string>();
-        if (auto ix = e.find("index"); ix != e.end() && (!ix->is_number_integer() || ix->get<size_t>() != i))
+        int given = -1;
+        if (auto ix = e.find("index"); ix != e.end() && (!wholeNumber(*ix, 0, 1 << 30, given) || size_t(given) != i))
             fail(ea.at("index"), "expected " + std::to_string(i) + ", this entry's place in the list");
         auto sc = e.find("scene"), lv = e.find("level");
         if ((sc == e.end()) == (lv == e.end())) fail(ea, "expected either \"scene\" or \"level\" (a file)");
@@ -157,7 +172,8 @@ SceneDef ContentLibrary::readScene(int index) const {
     scene.file = e.file;
     auto o = doc.find("objects");
     if (o == doc.end()) fail(at, "expected a scene with \"objects\"");
-    scene.objects = prefabs_.readObjects(*o, at.at("objects"));
+    ObjectCount count;
+    scene.objects = prefabs_.readObjects(*o, at.at("objects"), count);
     return scene;
 }
 

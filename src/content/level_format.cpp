@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/content_limits.h"
 #include "platform/numerals.h"
 
 namespace zubo::content {
@@ -56,8 +57,7 @@ LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary
         L.model = it->get<std::string>();
     }
     if (auto it = doc.find("par"); it != doc.end()) {
-        if (!it->is_number_integer() || it->get<int>() < 0) fail(root.at("par"), "expected a whole number of swipes");
-        L.par = it->get<int>();
+        if (!wholeNumber(*it, 0, 1000000, L.par)) fail(root.at("par"), "expected a whole number of swipes");
     }
     if (auto it = doc.find("solution"); it != doc.end()) {
         if (!it->is_array()) fail(root.at("solution"), "expected a list of swipes (\"right\", \"left\", \"up\", \"down\")");
@@ -82,9 +82,15 @@ LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary
     auto m = doc.find("map");
     if (m == doc.end()) fail(root, "expected a level with \"map\" (its rows, top first)");
     if (!m->is_array() || m->empty()) fail(root.at("map"), "expected a list of rows (texts)");
+    const std::string side = std::to_string(limits::kMapSide);
+    if (m->size() > size_t(limits::kMapSide))
+        fail(root.at("map"), "expected a map of at most " + side + " rows, found " + std::to_string(m->size()));
     for (size_t r = 0; r < m->size(); ++r) {
         if (!(*m)[r].is_string()) fail(root.at("map").at(r), "expected a row (a text)");
         L.map.push_back((*m)[r].get<std::string>());
+        if (L.map.back().size() > size_t(limits::kMapSide))
+            fail(root.at("map").at(r),
+                 "expected a row of at most " + side + " cells, found " + std::to_string(L.map.back().size()));
         L.width = std::max(L.width, int(L.map.back().size()));
     }
     L.height = int(L.map.size());
@@ -211,6 +217,7 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
     std::map<char, std::vector<std::pair<int, int>>> cellsBySymbol;
     // A use reads the same wherever it stands: read it once, copy it per cell.
     std::map<std::pair<char, size_t>, ObjectDef> readUses;
+    ObjectCount count;
     for (int row = 0; row < L.height; ++row)
         for (int x = 0; x < int(L.map[size_t(row)].size()); ++x) {
             int y = L.height - 1 - row;
@@ -222,8 +229,10 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
                 if (r == readUses.end()) {
                     Origin at = it->second.where;
                     if (it->second.uses.size() > 1) at = at.at(u);
-                    r = readUses.emplace(std::make_pair(c, u), prefabs.readObject(it->second.uses[u], at)).first;
+                    ObjectCount once;  // each copy counts below
+                    r = readUses.emplace(std::make_pair(c, u), prefabs.readObject(it->second.uses[u], at, once)).first;
                 }
+                count.add(treeSize(r->second), L.cellOrigin(x, y));
                 ObjectDef o = r->second;
                 o.position = Vec3(float(x) + o.position.x, float(y) + o.position.y, o.position.z);
                 int n = seen[o.name]++;
@@ -367,13 +376,13 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
         if (auto it = frame.find("objects"); it != frame.end()) {
             // The values go in as the frame is read: the frame is never copied.
             checkLevelValues(*it, vars, fo.at("objects"));
-            for (auto& o : prefabs.readObjects(*it, fo.at("objects"), &vars)) scene.objects.push_back(std::move(o));
+            for (auto& o : prefabs.readObjects(*it, fo.at("objects"), count, &vars)) scene.objects.push_back(std::move(o));
         }
     }
     for (auto& p : placed) scene.objects.push_back(std::move(p.def));
     Origin eo{L.file, "/extras"};
     checkLevelValues(L.extras, vars, eo);
-    for (auto& o : prefabs.readObjects(L.extras, eo, &vars)) scene.objects.push_back(std::move(o));
+    for (auto& o : prefabs.readObjects(L.extras, eo, count, &vars)) scene.objects.push_back(std::move(o));
     return scene;
 }
 

@@ -1,8 +1,24 @@
 #include "content/prefab_library.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "content/content_limits.h"
 
 namespace zubo::content {
+
+void ObjectCount::add(size_t objects, const Origin& where) {
+    made_ += objects;
+    if (made_ > limits::kSceneObjects)
+        fail(where, "expected a scene of at most " + std::to_string(limits::kSceneObjects) +
+                        " objects (children, prefabs' objects and the level frame included)");
+}
+
+size_t treeSize(const ObjectDef& o) {
+    size_t n = 1;
+    for (auto& c : o.children) n += treeSize(c);
+    return n;
+}
 
 void SceneDef::link() {
     struct Walk {
@@ -46,63 +62,25 @@ std::vector<std::string> PrefabLibrary::names() const {
     return out;
 }
 
-ObjectDef PrefabLibrary::readObject(const Json& node, const Origin& where, const Json* vars) const {
-    std::vector<std::string> stack;
-    Json tmp;
-    const Json& n = withValues(node, vars, tmp);
-    return read(n, where, stack, vars);
-}
-
-std::vector<ObjectDef> PrefabLibrary::readObjects(const Json& given, const Origin& where, const Json* vars) const {
-    Json tmp;
-    const Json& list = withValues(given, vars, tmp);
-    if (!list.is_array()) fail(where, "expected a list of objects, found " + kindOf(list));
-    std::vector<ObjectDef> out;
-    out.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) out.push_back(readObject(list[i], where.at(i), vars));
-    return out;
-}
-
-ObjectDef PrefabLibrary::read(const Json& node, const Origin& where, std::vector<std::string>& stack,
-                              const Json* vars) const {
-    if (!node.is_object()) fail(where, "expected an object, found " + kindOf(node));
-    ObjectDef def;
-    auto pf = node.find("prefab");
-    if (pf != node.end()) {
-        Json tmp;
-        const Json* pv = vars;
-        const Json* p = &withValues(*pf, pv, tmp);
-        if (!p->is_string()) fail(where.at("prefab"), "expected a prefab name (a text), found " + kindOf(*p));
-        const std::string name = p->get<std::string>();
-        auto it = prefabs_.find(name);
-        if (it == prefabs_.end()) {
-            std::string known;
-            for (auto& [n, e] : prefabs_) known += (known.empty() ? "" : ", ") + n;
-            fail(where.at("prefab"), "unknown prefab \"" + name + "\" (known: " + known + ")");
-        }
-        if (std::find(stack.begin(), stack.end(), name) != stack.end())
-            fail(where.at("prefab"), "prefab \"" + name + "\" uses itself");
-        stack.push_back(name);
-        def = read(it->second.node, it->second.where, stack, nullptr);
-        stack.pop_back();
-        // A prefab without a name of its own names its copies.
-        if (!it->second.node.contains("name")) def.name = name;
-    }
-    def.where = where;
-    apply(def, node, where, stack, vars);
-    return def;
-}
-
 namespace {
 
-// `where` gives the place only for a fault: most values are fine, and the
-// path texts cost more than reading them.
+void checkDepth(int depth, const Origin& where) {
+    if (depth >= limits::kObjectDepth)
+        fail(where, "expected objects nested at most " + std::to_string(limits::kObjectDepth) +
+                        " deep (children of children, through prefab uses too)");
+}
+
+// A position, rotation or scale, at most 1e6 in size: further out the physics
+// and the drawing lose all precision. `where` gives the place only for a
+// fault: most values are fine, and the path texts cost more than reading them.
 template <class Where>
 float number(const Json& given, const Where& where, const Json* vars) {
     Json tmp;
     const Json& j = withValues(given, vars, tmp);
     if (!j.is_number()) fail(where(), "expected a number, found " + kindOf(j));
-    return j.get<float>();
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= limits::kPlacement)) fail(where(), "expected a number from -1000000 to 1000000");
+    return float(d);
 }
 
 template <class Where>
@@ -118,8 +96,58 @@ Vec3 vector3(const Json& j, const Where& where, const Json* vars) {
 
 }  // namespace
 
-void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where, std::vector<std::string>& stack,
-                          const Json* nodeVars) const {
+ObjectDef PrefabLibrary::readObject(const Json& node, const Origin& where, ObjectCount& count, const Json* vars) const {
+    Walk walk{{}, count};
+    Json tmp;
+    const Json& n = withValues(node, vars, tmp);
+    return read(n, where, walk, vars, 0);
+}
+
+std::vector<ObjectDef> PrefabLibrary::readObjects(const Json& given, const Origin& where, ObjectCount& count,
+                                                  const Json* vars) const {
+    Json tmp;
+    const Json& list = withValues(given, vars, tmp);
+    if (!list.is_array()) fail(where, "expected a list of objects, found " + kindOf(list));
+    std::vector<ObjectDef> out;
+    out.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(readObject(list[i], where.at(i), count, vars));
+    return out;
+}
+
+ObjectDef PrefabLibrary::read(const Json& node, const Origin& where, Walk& walk, const Json* vars, int depth) const {
+    if (!node.is_object()) fail(where, "expected an object, found " + kindOf(node));
+    checkDepth(depth, where);
+    ObjectDef def;
+    auto pf = node.find("prefab");
+    if (pf != node.end()) {
+        Json tmp;
+        const Json* pv = vars;
+        const Json* p = &withValues(*pf, pv, tmp);
+        if (!p->is_string()) fail(where.at("prefab"), "expected a prefab name (a text), found " + kindOf(*p));
+        const std::string name = p->get<std::string>();
+        auto it = prefabs_.find(name);
+        if (it == prefabs_.end()) {
+            std::string known;
+            for (auto& [n, e] : prefabs_) known += (known.empty() ? "" : ", ") + n;
+            fail(where.at("prefab"), "unknown prefab \"" + name + "\" (known: " + known + ")");
+        }
+        if (std::find(walk.prefabs.begin(), walk.prefabs.end(), name) != walk.prefabs.end())
+            fail(where.at("prefab"), "prefab \"" + name + "\" uses itself");
+        walk.prefabs.push_back(name);
+        def = read(it->second.node, it->second.where, walk, nullptr, depth);
+        walk.prefabs.pop_back();
+        // A prefab without a name of its own names its copies.
+        if (!it->second.node.contains("name")) def.name = name;
+    } else {
+        walk.count.add(1, where);  // a use is the prefab's object, counted there
+    }
+    def.where = where;
+    apply(def, node, where, walk, vars, depth);
+    return def;
+}
+
+void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where, Walk& walk, const Json* nodeVars,
+                          int depth) const {
     expectKeys(node, where,
                {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab", "role"},
                "an object");
@@ -133,9 +161,7 @@ void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
             if (!v.is_string()) fail(at(), "expected a text, found " + kindOf(v));
             (key == "name" ? def.name : key == "tag" ? def.tag : def.role) = v.get<std::string>();
         } else if (key == "layer") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
-                fail(at(), "expected a physics layer, a whole number from 0 to 31");
-            def.layer = v.get<int>();
+            if (!wholeNumber(v, 0, 31, def.layer)) fail(at(), "expected a physics layer, a whole number from 0 to 31");
         } else if (key == "active") {
             if (!v.is_boolean()) fail(at(), "expected true or false, found " + kindOf(v));
             def.active = v.get<bool>();
@@ -145,7 +171,8 @@ void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
             def.rotation = number(v, at, vars);
         } else if (key == "scale") {
             if (v.is_number()) {
-                def.scale = {v.get<float>(), v.get<float>()};
+                float both = number(v, at, nullptr);
+                def.scale = {both, both};
             } else {
                 Vec3 s = vector3(v, at, vars);
                 def.scale = {s.x, s.y};
@@ -199,10 +226,11 @@ void PrefabLibrary::apply(ObjectDef& def, const Json& node, const Origin& where,
                     }
                 }
                 if (existing) {
+                    checkDepth(depth + 1, ca);
                     existing->where = ca;
-                    apply(*existing, c, ca, stack, cvars);
+                    apply(*existing, c, ca, walk, cvars, depth + 1);
                 } else {
-                    def.children.push_back(read(c, ca, stack, cvars));
+                    def.children.push_back(read(c, ca, walk, cvars, depth + 1));
                 }
             }
         }

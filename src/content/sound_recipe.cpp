@@ -2,10 +2,24 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <sstream>
+
+#include "content/content_limits.h"
 
 namespace zubo::content {
 
 namespace {
+
+constexpr double kMostBeats = 64;
+constexpr double kSeconds = limits::kSoundSeconds;
+
+// 0.005, 60, 20000: short and plain for messages.
+std::string plain(double d) {
+    std::ostringstream s;
+    s << d;
+    return s.str();
+}
 
 Wave readWave(const Json& j, const Origin& at) {
     static const char* names[] = {"sine", "square", "triangle", "saw", "noise"};
@@ -15,11 +29,24 @@ Wave readWave(const Json& j, const Origin& at) {
     fail(at, "expected one of \"sine\", \"square\", \"triangle\", \"saw\", \"noise\"");
 }
 
-float num(const Json& obj, const char* key, float def, const Origin& at) {
+// A number of the recipe from `lo` to `hi`: a sound is short, audible and
+// never louder than full scale, so no recipe can ask for hours of samples.
+float num(const Json& obj, const char* key, float def, const Origin& at, double lo, double hi) {
     auto it = obj.find(key);
     if (it == obj.end()) return def;
     if (!it->is_number()) fail(at.at(key), "expected a number, found " + kindOf(*it));
-    return it->get<float>();
+    const double d = it->get<double>();
+    if (!(d >= lo && d <= hi)) fail(at.at(key), "expected a number from " + plain(lo) + " to " + plain(hi));
+    return float(d);
+}
+
+// Beats of a note: "C4:2", "E5:0.5"; a whole note text, nothing after the number.
+float beatsOf(const std::string& s, const Origin& at) {
+    char* end = nullptr;
+    const double d = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end || !(d > 0 && d <= kMostBeats))
+        fail(at, "expected a note \"C4:1\" whose beats are a number above 0 and at most " + plain(kMostBeats));
+    return float(d);
 }
 
 // "C4", "F#5", "Bb3" -> Hz; "-" is a rest (0).
@@ -31,7 +58,7 @@ float noteFrequency(const std::string& n, const Origin& at) {
     size_t i = 1;
     if (n[i] == '#') ++s, ++i;
     else if (n[i] == 'b') --s, ++i;
-    if (i >= n.size() || n[i] < '0' || n[i] > '8') fail(at, "expected a note such as \"C4\", \"F#5\" or \"-\"");
+    if (i + 1 != n.size() || n[i] < '0' || n[i] > '8') fail(at, "expected a note such as \"C4\", \"F#5\" or \"-\"");
     int octave = n[i] - '0';
     int midi = 12 * (octave + 1) + s;
     return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f);
@@ -59,13 +86,14 @@ std::map<std::string, SoundRecipe> readSounds(const Json& doc, const std::string
                 expectKeys(tj, ta, {"start", "length", "frequency", "frequencyEnd", "wave", "volume", "attack", "release"},
                            "a tone");
                 Tone tone;
-                tone.start = num(tj, "start", 0, ta);
-                tone.length = num(tj, "length", 0.1f, ta);
-                tone.frequency = num(tj, "frequency", 440, ta);
-                tone.frequencyEnd = num(tj, "frequencyEnd", 0, ta);
-                tone.volume = num(tj, "volume", 0.5f, ta);
-                tone.attack = num(tj, "attack", 0.005f, ta);
-                tone.release = num(tj, "release", 0.05f, ta);
+                const double highest = limits::kHighestFrequency;
+                tone.start = num(tj, "start", 0, ta, 0, kSeconds);
+                tone.length = num(tj, "length", 0.1f, ta, 0, kSeconds);
+                tone.frequency = num(tj, "frequency", 440, ta, 0, highest);
+                tone.frequencyEnd = num(tj, "frequencyEnd", 0, ta, 0, highest);
+                tone.volume = num(tj, "volume", 0.5f, ta, 0, 1);
+                tone.attack = num(tj, "attack", 0.005f, ta, 0, kSeconds);
+                tone.release = num(tj, "release", 0.05f, ta, 0, kSeconds);
                 if (auto w = tj.find("wave"); w != tj.end()) tone.wave = readWave(*w, ta.at("wave"));
                 if (tone.length <= 0) fail(ta.at("length"), "expected a length above 0 seconds");
                 rec.tones.push_back(tone);
@@ -74,10 +102,10 @@ std::map<std::string, SoundRecipe> readSounds(const Json& doc, const std::string
         if (auto m = r.find("melody"); m != r.end()) {
             Origin ma = at.at("melody");
             expectKeys(*m, ma, {"tempo", "notes", "wave", "volume", "bass"}, "a melody {tempo, notes, wave, volume, bass}");
-            float beat = 60.0f / num(*m, "tempo", 120, ma);
+            float beat = 60.0f / num(*m, "tempo", 120, ma, 1, 1000);
             Wave wave = Wave::Triangle;
             if (auto w = m->find("wave"); w != m->end()) wave = readWave(*w, ma.at("wave"));
-            float vol = num(*m, "volume", 0.25f, ma);
+            float vol = num(*m, "volume", 0.25f, ma, 0, 1);
             auto line = [&](const char* key, Wave wv, float v, int octaveShift) {
                 auto n = m->find(key);
                 if (n == m->end()) return;
@@ -89,7 +117,7 @@ std::map<std::string, SoundRecipe> readSounds(const Json& doc, const std::string
                     std::string s = (*n)[i].get<std::string>();
                     float beats = 1;
                     if (auto c = s.find(':'); c != std::string::npos) {
-                        beats = std::strtof(s.c_str() + c + 1, nullptr);
+                        beats = beatsOf(s.substr(c + 1), na);
                         s = s.substr(0, c);
                     }
                     float f = noteFrequency(s, na);
@@ -115,9 +143,11 @@ std::map<std::string, SoundRecipe> readSounds(const Json& doc, const std::string
             if (!l->is_boolean()) fail(at.at("loop"), "expected true or false");
             rec.loop = l->get<bool>();
         }
-        rec.length = std::max(rec.length, num(r, "length", 0, at));
+        rec.length = std::max(rec.length, num(r, "length", 0, at, 0, kSeconds));
         for (auto& t : rec.tones) rec.length = std::max(rec.length, t.start + t.length);
         if (rec.tones.empty()) fail(at, "expected \"tones\" or \"melody\" with at least one note");
+        if (rec.length > kSeconds)
+            fail(at, "expected a sound of at most " + plain(kSeconds) + " seconds, found " + plain(rec.length));
         out[rec.name] = std::move(rec);
     }
     return out;

@@ -5,9 +5,7 @@ namespace zubo {
 std::string FieldCodec<Vec2i>::read(const Value& v, Vec2i& out) {
     auto whole = [](const Value* n, int32_t& into) {
         auto* d = n ? n->as<double>() : nullptr;
-        if (!d || *d != double(int32_t(*d))) return false;
-        into = int32_t(*d);
-        return true;
+        return d && numberFits(*d, into);
     };
     Vec2i r;
     if (auto* l = v.as<Value::List>()) {

@@ -448,8 +448,9 @@ std::string FieldCodec<Keyframe>::read(const Value& v, Keyframe& out) {
     auto* l = v.as<Value::List>();
     const double* t = l && l->size() == 2 ? (*l)[0].as<double>() : nullptr;
     const double* x = l && l->size() == 2 ? (*l)[1].as<double>() : nullptr;
-    if (!t || !x) return "a key [time, value]";
-    out = {float(*t), float(*x)};
+    Keyframe k;
+    if (!t || !x || !numberFits(*t, k.time) || !numberFits(*x, k.value)) return "a key [time, value] of numbers";
+    out = k;
     return {};
 }
 Value FieldCodec<Keyframe>::write(const Keyframe& k) { return Value::List{k.time, k.value}; }

@@ -43,8 +43,7 @@ bool numbers(const Value& v, float* out, size_t min, size_t max, const char* con
         if (l->size() < min || l->size() > max) return false;
         for (size_t i = 0; i < l->size(); ++i) {
             auto* d = (*l)[i].as<double>();
-            if (!d) return false;
-            out[i] = float(*d);
+            if (!d || !numberFits(*d, out[i])) return false;
         }
         return true;
     }
@@ -54,8 +53,7 @@ bool numbers(const Value& v, float* out, size_t min, size_t max, const char* con
             size_t i = 0;
             while (i < max && k != names[i]) ++i;
             auto* d = x.as<double>();
-            if (i == max || !d) return false;
-            out[i] = float(*d);
+            if (i == max || !d || !numberFits(*d, out[i])) return false;
             ++found;
         }
         return found >= min;

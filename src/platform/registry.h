@@ -11,7 +11,9 @@
 // Field and operation names are the game's own, letter for letter.
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,16 +63,36 @@ struct FieldCodec<bool> {
     static std::string read(const Value& v, bool& out);
     static Value write(bool v) { return v; }
 };
+// A content number as a number of type T; false when it does not fit: a
+// fraction for a whole number, or more than T holds (a cast would be undefined).
+template <class T>
+bool numberFits(double d, T& out) {
+    if constexpr (std::is_integral_v<T>) {
+        // max + 1 is a power of two, so exact as a double, unlike max itself.
+        constexpr double above = double(std::numeric_limits<T>::max() / 2 + 1) * 2;
+        if (!(d >= double(std::numeric_limits<T>::min()) && d < above) || d != std::floor(d)) return false;
+    } else {
+        if (!(std::fabs(d) <= double(std::numeric_limits<T>::max()))) return false;
+    }
+    out = T(d);
+    return true;
+}
+// What numberFits wants for T, for messages: "a whole number from 0 to 255".
+template <class T>
+std::string numberRange() {
+    if constexpr (std::is_integral_v<T>)
+        return "a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max());
+    else
+        return std::is_same_v<T, float> ? "a number from -3.4e38 to 3.4e38" : "a finite number";
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static std::string read(const Value& v, T& out) {
         auto* d = v.as<double>();
         if (!d) return "a number";
-        if constexpr (std::is_integral_v<T>) {
-            if (*d != double(T(*d))) return "a whole number";
-        }
-        out = T(*d);
-        return {};
+        return numberFits(*d, out) ? std::string() : numberRange<T>();
     }
     static Value write(T v) { return double(v); }
 };

@@ -3,6 +3,7 @@
 // what was expected; a scene that fails leaves the game where it was.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <cctype>
 #include <unistd.h>
 
 #include "content/content_library.h"
@@ -123,6 +124,23 @@ struct FaultCase {
     const char* expected;
 };
 
+std::ostream& operator<<(std::ostream& o, const FaultCase& f) { return o << f.what; }
+
+// "fault inside a prefab use" -> "FaultInsideAPrefabUse"
+std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.what; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+            upper = true;
+        } else {
+            name += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        }
+    }
+    return name;
+}
+
 class SceneFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(SceneFaults, NameFilePathAndWhatWasExpected) {
@@ -164,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"missing drawing", R"({"objects": [{"name": "A", "components": [{"type": "Sprite", "image": "tiles/wal"}]}]})",
                   "scenes/broken.json", "/objects/0/components/0/image", "no drawing art/tiles/wal.svg"},
         FaultCase{"syntax", "{\"objects\": [\n  {\"name\": }\n]}", "scenes/broken.json", "",
-                  "not valid JSON at line 2"}));
+                  "not valid JSON at line 2"}),
+    caseName);
 
 TEST(SceneLoader, AFailedSceneIsReportedAndTheGameStaysWhereItWas) {
     Loaded c;
