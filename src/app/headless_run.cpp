@@ -1,5 +1,9 @@
 #include "app/headless_run.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -10,73 +14,146 @@
 
 namespace zubo::app {
 
-std::string runScript(HeadlessHost& host, const std::string& script, const std::string& name) {
-    Engine& e = host.engine();
-    PointerButtons pointer;
+namespace {
+
+std::string lineName(const std::string& name, int line) { return name + ":" + std::to_string(line); }
+
+// A whole token as a finite number from `lo` to `hi`: "1e9", "nan" and "5x" do not pass.
+bool numberIn(const std::string& token, double lo, double hi, double& out) {
+    if (token.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double d = std::strtod(token.c_str(), &end);
+    if (*end || errno == ERANGE || !std::isfinite(d) || d < lo || d > hi) return false;
+    out = d;
+    return true;
+}
+
+bool wholeIn(const std::string& token, long lo, long hi, double& out) {
+    if (token.empty() || token.size() > 18 ||
+        token.find_first_not_of("0123456789", token[0] == '-' ? 1 : 0) != std::string::npos)
+        return false;
+    const long n = std::strtol(token.c_str(), nullptr, 10);
+    if (n < lo || n > hi) return false;
+    out = double(n);
+    return true;
+}
+
+std::string plain(double d) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(0) << d;
+    return s.str();
+}
+
+}  // namespace
+
+std::string parseScript(const std::string& script, const std::string& name, std::vector<ScriptStep>& steps) {
     std::istringstream in(script);
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
         ++n;
         std::istringstream ls(line);
-        std::string step;
-        if (!(ls >> step) || step[0] == '#') continue;
-        auto bad = [&](const std::string& why) { return name + ":" + std::to_string(n) + ": " + why + " (\"" + line + "\")"; };
-        if (step == "frames") {
-            int k;
-            if (!(ls >> k) || k < 0) return bad("expected: frames N");
-            host.frames(k);
-        } else if (step == "wait" || step == "realwait") {
-            double s;
-            if (!(ls >> s) || s < 0) return bad("expected: " + step + " SECONDS");
-            if (step == "realwait") {
-                host.run(s);
-            } else {
-                // Game time: stands still at time scale 0, so give up after ten times as long.
-                double until = e.time().time + s;
-                long guard = long(s / host.frameSeconds() * 10) + 2;
-                while (e.time().time + 1e-9 < until && guard-- > 0) host.frame();
-            }
-        } else if (step == "swipe") {
-            std::string dir;
-            ls >> dir;
-            if (!swipeFromCentre(host, pointer, dir)) return bad("expected: swipe right|left|up|down");
-        } else if (step == "key") {
-            std::string k;
-            Key key;
-            if (!(ls >> k) || !keyFromName(k, key)) return bad("expected: key right|left|up|down|w|a|s|d|escape|space|return");
-            e.input().pressKey(key);
-            host.frame();
-            e.input().releaseKey(key);
-            host.frame();
-        } else if (step == "tap") {
-            float x, y;
-            if (!(ls >> x >> y)) return bad("expected: tap X Y (design pixels)");
-            pointer.press(e, {x, y});
-            host.frame();
-            pointer.release(e, {x, y});
-            host.frame();
-        } else if (step == "press") {
-            std::string obj;
-            std::getline(ls >> std::ws, obj);
-            SceneObject* o = e.find(obj);
-            Button* b = o ? o->get<Button>() : nullptr;
-            if (!b) return bad("no active object \"" + obj + "\" with a button");
-            if (b->interactable) b->click();
-            host.frame();
-        } else if (step == "clock") {
-            std::string s;
-            ls >> s;
-            double secs = std::atof(s.c_str());
-            if (s.empty() || (s[0] != '+' && !std::isdigit(static_cast<unsigned char>(s[0]))) || secs < 0)
-                return bad("expected: clock +SECONDS");
-            host.frame(secs);
+        std::vector<std::string> words;
+        for (std::string w; ls >> w;) words.push_back(w);
+        if (words.empty() || words[0][0] == '#') continue;
+        auto bad = [&](const std::string& why) { return lineName(name, n) + ": " + why + " (\"" + line + "\")"; };
+        ScriptStep step;
+        step.line = n;
+        step.text = line;
+        const std::string& word = words[0];
+        const size_t args = words.size() - 1;
+        if (word == "frames") {
+            step.kind = ScriptStep::Kind::Frames;
+            if (args != 1 || !wholeIn(words[1], 0, kMostFrames, step.x))
+                return bad("expected: frames N, a whole number from 0 to " + std::to_string(kMostFrames));
+        } else if (word == "wait" || word == "realwait") {
+            step.kind = word == "wait" ? ScriptStep::Kind::Wait : ScriptStep::Kind::RealWait;
+            if (args != 1 || !numberIn(words[1], 0, kMostWaitSeconds, step.x))
+                return bad("expected: " + word + " SECONDS, a number from 0 to " + plain(kMostWaitSeconds));
+        } else if (word == "swipe") {
+            step.kind = ScriptStep::Kind::Swipe;
+            if (args != 1 || (words[1] != "right" && words[1] != "left" && words[1] != "up" && words[1] != "down"))
+                return bad("expected: swipe right|left|up|down");
+            step.name = words[1];
+        } else if (word == "key") {
+            step.kind = ScriptStep::Kind::Key;
+            if (args != 1 || !keyFromName(words[1], step.key))
+                return bad("expected: key right|left|up|down|w|a|s|d|escape|space|return");
+        } else if (word == "tap") {
+            step.kind = ScriptStep::Kind::Tap;
+            if (args != 2 || !numberIn(words[1], -kMostTapPixels, kMostTapPixels, step.x) ||
+                !numberIn(words[2], -kMostTapPixels, kMostTapPixels, step.y))
+                return bad("expected: tap X Y (design pixels)");
+        } else if (word == "press") {
+            step.kind = ScriptStep::Kind::Press;
+            if (args == 0) return bad("expected: press OBJECT");
+            const size_t from = line.find_first_not_of(" \t", line.find("press") + 5);
+            step.name = line.substr(from, line.find_last_not_of(" \t\r") + 1 - from);
+        } else if (word == "clock") {
+            step.kind = ScriptStep::Kind::Clock;
+            const std::string& s = args == 1 ? words[1] : std::string();
+            if (args != 1 || (s[0] != '+' && !std::isdigit(static_cast<unsigned char>(s[0]))) ||
+                !numberIn(s, 0, kMostClockSeconds, step.x))
+                return bad("expected: clock +SECONDS, a number from 0 to " + plain(kMostClockSeconds));
         } else {
-            return bad("unknown step \"" + step + "\"");
+            return bad("unknown step \"" + word + "\"");
+        }
+        steps.push_back(std::move(step));
+    }
+    return {};
+}
+
+std::string runSteps(HeadlessHost& host, const std::vector<ScriptStep>& steps, const std::string& name) {
+    Engine& e = host.engine();
+    PointerButtons pointer;
+    for (const ScriptStep& step : steps) {
+        switch (step.kind) {
+            case ScriptStep::Kind::Frames: host.frames(int(step.x)); break;
+            case ScriptStep::Kind::RealWait: host.run(step.x); break;
+            case ScriptStep::Kind::Wait: {
+                // Game time: stands still at time scale 0, so give up after ten times as long.
+                double until = e.time().time + step.x;
+                long guard = long(step.x / host.frameSeconds() * 10) + 2;
+                while (e.time().time + 1e-9 < until && guard-- > 0) host.frame();
+                break;
+            }
+            case ScriptStep::Kind::Swipe: swipeFromCentre(host, pointer, step.name); break;
+            case ScriptStep::Kind::Key:
+                e.input().pressKey(step.key);
+                host.frame();
+                e.input().releaseKey(step.key);
+                host.frame();
+                break;
+            case ScriptStep::Kind::Tap: {
+                const Vec2 at{float(step.x), float(step.y)};
+                pointer.press(e, at);
+                host.frame();
+                pointer.release(e, at);
+                host.frame();
+                break;
+            }
+            case ScriptStep::Kind::Press: {
+                SceneObject* o = e.find(step.name);
+                Button* b = o ? o->get<Button>() : nullptr;
+                if (!b)
+                    return lineName(name, step.line) + ": no active object \"" + step.name + "\" with a button (\"" +
+                           step.text + "\")";
+                if (b->interactable) b->click();
+                host.frame();
+                break;
+            }
+            case ScriptStep::Kind::Clock: host.frame(step.x); break;
         }
         if (e.hasQuit()) break;
     }
     return {};
+}
+
+std::string runScript(HeadlessHost& host, const std::string& script, const std::string& name) {
+    std::vector<ScriptStep> steps;
+    std::string err = parseScript(script, name, steps);
+    return err.empty() ? runSteps(host, steps, name) : err;
 }
 
 std::string dumpJson(HeadlessHost& host) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,8 +59,13 @@ const char* kUsage =
     "       zubo --level FILE [--headless ...]      play one level file (in the window, again at every save)\n"
     "       zubo --help                           this text\n"
     "  --content DIR   the content folder (default: the one beside the executable or in the source tree)\n"
+    "  --frames N      0 to 100000 frames\n"
     "script steps, one per line: frames N | wait S | realwait S | swipe right|left|up|down | key NAME |\n"
-    "  tap X Y | press OBJECT | clock +S | # comment\n";
+    "  tap X Y | press OBJECT | clock +S | # comment\n"
+    "  (frames up to 100000, waits up to 3600 seconds, clock up to 315360000 seconds)\n";
+
+// The most a script file may hold: far more than any line of play needs.
+constexpr std::uintmax_t kMostScriptBytes = 1 << 20;
 
 struct Args {
     bool headless = false, check = false, report = false, json = false, generate = false, help = false;
@@ -83,13 +89,16 @@ int usageError(const std::string& what) {
     return 2;
 }
 
+// Flags and their values as written; what they name is checked by checkPaths().
 bool parse(int argc, char** argv, Args& a, std::string& err) {
     std::map<std::string, std::string*> values{{"--scene", &a.scene},      {"--script", &a.script},
                                                {"--dump", &a.dump},        {"--screenshot", &a.screenshot},
                                                {"--data-dir", &a.dataDir}, {"--content", &a.content},
                                                {"--level", &a.level}};
+    std::map<std::string, int> seen;
     for (int i = 1; i < argc; ++i) {
         std::string f = argv[i];
+        if (seen[f]++ > 0) return err = f + " is given twice", false;
         if (f == "--headless") a.headless = true;
         else if (f == "--check") a.check = true;
         else if (f == "--report") a.report = true;
@@ -101,12 +110,16 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
         else if (f == "--help" || f == "-h") a.help = true;
         else if (f == "--frames") {
             if (i + 1 >= argc) return err = "--frames needs a number", false;
-            char* end = nullptr;
-            long n = std::strtol(argv[++i], &end, 10);
-            if (*end || n < 0 || n > 100000000) return err = std::string("--frames: not a frame count: ") + argv[i], false;
-            a.frames = int(n);
+            const std::string n = argv[++i];
+            if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos ||
+                std::stol(n) > zubo::app::kMostFrames)
+                return err = "--frames: expected a whole number from 0 to " + std::to_string(zubo::app::kMostFrames) +
+                             ", found \"" + n + "\"",
+                       false;
+            a.frames = int(std::stol(n));
         } else if (values.count(f)) {
-            if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) return err = f + " needs a value", false;
+            if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0 || !*argv[i + 1])
+                return err = f + " needs a value", false;
             *values[f] = argv[++i];
         } else {
             return err = "unknown flag " + f, false;
@@ -121,11 +134,48 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
     const bool where = !a.scene.empty() || !a.level.empty();
     if (a.headless && !where) return err = "--headless needs --scene NAME|INDEX or --level FILE", false;
     if (!a.screenshot.empty() && !where) return err = "--screenshot needs --scene NAME|INDEX or --level FILE", false;
+    const bool run = a.headless || !a.screenshot.empty();
     if (!a.headless && !a.dump.empty()) return err = "--dump goes with --headless", false;
-    if (!a.headless && a.screenshot.empty() && !a.script.empty())
-        return err = "--script goes with --headless or --screenshot", false;
+    if (!run && !a.script.empty()) return err = "--script goes with --headless or --screenshot", false;
+    if (!run && !a.scene.empty()) return err = "--scene goes with --headless or --screenshot", false;
+    if (!run && a.frames >= 0) return err = "--frames goes with --headless or --screenshot", false;
     if (a.headless && !a.screenshot.empty()) return err = "--headless and --screenshot do not go together", false;
+    if ((a.check || a.report) && (run || !a.dataDir.empty()))
+        return err = "--check and --report go with --content alone", false;
     return true;
+}
+
+// What the flags name, before anything is read or written: the content
+// folder, the level file, the script (read into `script`), and where the
+// dump, the screenshot and the data folder go.
+bool checkPaths(const Args& a, std::string& script, std::string& err) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!a.content.empty() && !fs::is_directory(a.content, ec))
+        return err = "--content: " + a.content + " is not a folder that can be read" +
+                     (ec ? " (" + ec.message() + ")" : ""),
+               false;
+    if (!a.level.empty() && !fs::is_regular_file(a.level, ec)) return err = "--level: " + a.level + " is not a file", false;
+    if (!a.dataDir.empty() && fs::exists(a.dataDir, ec) && !fs::is_directory(a.dataDir, ec))
+        return err = "--data-dir: " + a.dataDir + " is not a folder", false;
+    for (auto [flag, file] : {std::pair{"--dump", &a.dump}, {"--screenshot", &a.screenshot}}) {
+        if (file->empty()) continue;
+        const fs::path parent = fs::path(*file).parent_path();
+        if (fs::is_directory(*file, ec) || (!parent.empty() && !fs::is_directory(parent, ec)))
+            return err = std::string(flag) + ": " + *file + " cannot be written (a folder, or in no folder)", false;
+    }
+    if (a.script.empty()) return true;
+    if (!fs::is_regular_file(a.script, ec)) return err = "--script: " + a.script + " is not a file", false;
+    if (fs::file_size(a.script, ec) > kMostScriptBytes)
+        return err = "--script: " + a.script + " is larger than 1 MB", false;
+    std::ifstream in(a.script, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) return err = "--script: " + a.script + " cannot be read", false;
+    script = text.str();
+    std::vector<zubo::app::ScriptStep> steps;
+    err = zubo::app::parseScript(script, a.script, steps);
+    return err.empty();
 }
 
 std::string defaultDataDir() {
@@ -134,15 +184,6 @@ std::string defaultDataDir() {
     const char* home = std::getenv("HOME");
     fs::path p = xdg && *xdg ? fs::path(xdg) / "zubo" : home && *home ? fs::path(home) / ".local/share/zubo" : fs::path("zubo-data");
     return p.string();
-}
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
 }
 
 // A new player's first minute, without a window: the main menu, the chapter
@@ -205,6 +246,11 @@ int main(int argc, char** argv) {
     if (a.help) {
         std::fputs(usage().c_str(), stdout);
         return 0;
+    }
+    std::string script;
+    if (!checkPaths(a, script, err)) {
+        std::fprintf(stderr, "zubo: %s\n", err.c_str());
+        return 2;
     }
 #ifdef ZUBO_HAS_WEB
     // The page packs the content at /content; the game plays on after main
@@ -288,8 +334,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A scene that is not there is a wrong flag: found out before the data folder is made.
+    const bool run = a.headless || !a.screenshot.empty();
+    const int index = !run ? -1 : watch ? watch->index() : lib.indexOf(a.scene);
+    if (run && index < 0) return usageError("no scene \"" + a.scene + "\" in " + root + "/scenes.json");
+
     std::string dataDir = a.dataDir;
-    if (!dataDir.empty() || (!a.headless && a.screenshot.empty())) {
+    if (!dataDir.empty() || !run) {
         if (dataDir.empty()) dataDir = defaultDataDir();
         std::error_code ec;
         std::filesystem::create_directories(dataDir, ec);
@@ -299,9 +350,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (a.headless || !a.screenshot.empty()) {
-        int index = watch ? watch->index() : lib.indexOf(a.scene);
-        if (index < 0) return usageError("no scene \"" + a.scene + "\" in " + root + "/scenes.json");
+    if (run) {
         zubo::HeadlessOptions o;
         if (!dataDir.empty()) o.storePath = dataDir + "/zubo.db";
         // Today's date, so that a run on a player's own folder writes no date from another moment.
@@ -322,12 +371,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!a.script.empty()) {
-            std::string text;
-            if (!readFile(a.script, text)) {
-                std::fprintf(stderr, "zubo: cannot read the script %s\n", a.script.c_str());
-                return 1;
-            }
-            std::string e = zubo::app::runScript(host, text, a.script);
+            std::string e = zubo::app::runScript(host, script, a.script);
             if (!e.empty()) {
                 std::fprintf(stderr, "zubo: %s\n", e.c_str());
                 return 1;

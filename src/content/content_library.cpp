@@ -6,10 +6,7 @@
 
 #include "content/scene_builder.h"
 
-#if __has_include("platform/content_codec.h")
 #include "platform/animation.h"
-#define ZUBO_CONTENT_CONTROLLERS 1
-#endif
 
 namespace zubo::content {
 
@@ -46,22 +43,8 @@ void ContentLibrary::load() {
     fs::directory_iterator listing(root_, ec);
     if (ec) fail({}, "the content folder cannot be read: " + ec.message());
     for (auto& f : jsonFilesIn(root_, "prefabs")) prefabs_.addFile(readJsonFile(root_, f), f);
-#ifdef ZUBO_CONTENT_CONTROLLERS
-    for (auto& f : jsonFilesIn(root_, "animations")) {
-        Json doc = readJsonFile(root_, f);
-        Origin at{f, ""};
-        expectKeys(doc, at, {"controllers"}, "an animation file {\"controllers\": [...]}");
-        auto list = doc.find("controllers");
-        if (list == doc.end() || !list->is_array()) fail(at.at("controllers"), "expected a list of controllers");
-        for (size_t i = 0; i < list->size(); ++i) {
-            auto c = std::make_shared<AnimationController>();
-            std::string err = FieldCodec<AnimationController>::read(toValue((*list)[i]), *c);
-            if (!err.empty()) fail(at.at("controllers").at(i), "expected " + err);
-            if (c->name.empty()) fail(at.at("controllers").at(i), "expected a controller with a \"name\"");
-            AnimationController::define(c);
-        }
-    }
-#endif
+    for (auto& f : jsonFilesIn(root_, "animations"))
+        for (auto& c : readControllers(readJsonFile(root_, f), f)) AnimationController::define(c);
     if (fs::status(fs::path(root_) / "sounds.json", ec).type() != fs::file_type::not_found) sounds_ = readSounds(readJsonFile(root_, "sounds.json"), "sounds.json");
 
     const std::string file = "scenes.json";
@@ -96,6 +79,7 @@ void ContentLibrary::load() {
 
 int ContentLibrary::indexOf(const std::string& s) const {
     if (!s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (s.size() > 9) return -1;  // more scenes than any list holds, and past what atoi reads
         int i = std::atoi(s.c_str());
         return i < int(list_.size()) ? i : -1;
     }
@@ -165,16 +149,35 @@ SceneDef ContentLibrary::readScene(int index) const {
         const Json& frame = frameFor(level, frameFile);
         return expandLevel(level, frame, frameFile, prefabs_, LevelPlace{index, e.name});
     }
-    Json doc = readJsonFile(root_, e.file);
-    Origin at{e.file, ""};
+    return sceneFrom(readJsonFile(root_, e.file), e.file);
+}
+
+SceneDef ContentLibrary::sceneFrom(const Json& doc, const std::string& file) const {
+    Origin at{file, ""};
     expectKeys(doc, at, {"objects", "about"}, "a scene {\"objects\": [...]}");
     SceneDef scene;
-    scene.file = e.file;
+    scene.file = file;
     auto o = doc.find("objects");
     if (o == doc.end()) fail(at, "expected a scene with \"objects\"");
     ObjectCount count;
     scene.objects = prefabs_.readObjects(*o, at.at("objects"), count);
     return scene;
+}
+
+std::vector<std::shared_ptr<AnimationController>> readControllers(const Json& doc, const std::string& file) {
+    Origin at{file, ""};
+    expectKeys(doc, at, {"controllers"}, "an animation file {\"controllers\": [...]}");
+    auto list = doc.find("controllers");
+    if (list == doc.end() || !list->is_array()) fail(at.at("controllers"), "expected a list of controllers");
+    std::vector<std::shared_ptr<AnimationController>> out;
+    for (size_t i = 0; i < list->size(); ++i) {
+        auto c = std::make_shared<AnimationController>();
+        std::string err = FieldCodec<AnimationController>::read(toValue((*list)[i]), *c);
+        if (!err.empty()) fail(at.at("controllers").at(i), "expected " + err);
+        if (c->name.empty()) fail(at.at("controllers").at(i), "expected a controller with a \"name\"");
+        out.push_back(std::move(c));
+    }
+    return out;
 }
 
 std::vector<SceneEntry> ContentLibrary::sceneEntries() const {

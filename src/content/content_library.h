@@ -13,6 +13,7 @@
 #include "content/prefab_library.h"
 #include "content/scene_def.h"
 #include "content/sound_recipe.h"
+#include "platform/animation.h"
 #include "platform/engine.h"
 
 namespace zubo::content {
@@ -48,6 +49,8 @@ public:
     // A level file from anywhere (a designer's draft), expanded with its frame
     // as the level of scene `index`; `text` is the file's contents, `file` its name.
     SceneDef readLevelText(const std::string& text, const std::string& file, int index) const;
+    // A scene file's document as a scene, its prefab uses expanded.
+    SceneDef sceneFrom(const Json& doc, const std::string& file) const;
 
     // Every fault of every scene in the list, read and validated, nothing built.
     std::vector<Problem> check() const;
@@ -61,6 +64,10 @@ private:
     std::map<std::string, SoundRecipe> sounds_;
     mutable std::map<std::string, Json> frames_;
 };
+
+// The controllers of an animation file {"controllers": [...]}, read but not
+// yet defined for players to name.
+std::vector<std::shared_ptr<AnimationController>> readControllers(const Json& doc, const std::string& file);
 
 // The content folder next to the executable or in the source tree.
 std::string defaultContentRoot(const std::string& executablePath);

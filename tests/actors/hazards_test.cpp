@@ -185,11 +185,12 @@ protected:
         h.frame();
     }
     void visit(const std::string& who) {
-        SceneObject& o = h.object(who);
-        const Vec3 home = o.transform().position();
-        o.transform().setPosition({0, 0});
+        // A weak handle: the touch may destroy the object or restart the level.
+        Ref<SceneObject> o = &h.object(who);
+        const Vec3 home = o->transform().position();
+        o->transform().setPosition({0, 0});
         h.frame();
-        if (!o.destroyRequested()) o.transform().setPosition(home);
+        if (o && !o->destroyRequested()) o->transform().setPosition(home);
         h.frame();
     }
     BombScript* bomb = nullptr;

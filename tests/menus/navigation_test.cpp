@@ -72,7 +72,10 @@ TEST_F(Navigation, IntroSkipOrEndSpendsOneHeartAndStartsTheChapter) {
         int chapter;
         bool skip;
     };
-    for (Case c : {Case{0, true}, {1, true}, {2, true}, {0, false}, {1, false}, {2, false}}) {
+    // A named array: built with sanitizers, GCC 12 read the cases of a braced
+    // list in this loop as garbage (UBSan saw chapter 21963 index an array of 3).
+    const Case cases[] = {{0, true}, {1, true}, {2, true}, {0, false}, {1, false}, {2, false}};
+    for (const Case& c : cases) {
         SCOPED_TRACE("chapter " + std::to_string(c.chapter + 1) + (c.skip ? " skipped" : " to its end"));
         auto& ui = levelMenuWithIntros(3);
         VideoPlayer* vp[3] = {ui.vp1.get(), ui.vp2.get(), ui.vp3.get()};

@@ -65,7 +65,7 @@ TEST_F(RayTest, TheGateNeedsMoreThanOneUnitToTheNearestHitInEveryDirection) {
     // Character at the origin; the wall's face lies `face` away.
     for (Vec2 axis : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}})
         for (auto [face, moves] : {std::pair{1.0f, false}, std::pair{1.01f, true}}) {
-            level([&](Engine& e) {
+            level([&, face = face](Engine& e) {  // clang 14 captures no structured binding
                 wall(e, axis * (face + 0.5f));
                 character(e, "A", {0, 0});
             });
