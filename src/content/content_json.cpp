@@ -1,5 +1,6 @@
 #include "content/content_json.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -119,7 +120,12 @@ Json parseJson(const std::string& text, const std::string& file) {
 
 Json readJsonFile(const std::string& root, const std::string& file) {
     namespace fs = std::filesystem;
-    const fs::path path = fs::path(root) / file;
+    // Files name each other (a level its frame, a frame its base): never a file outside the folder.
+    const fs::path relative(file);
+    if (file.empty() || relative.is_absolute() ||
+        std::find(relative.begin(), relative.end(), fs::path("..")) != relative.end())
+        fail({file, ""}, "expected a file inside the content folder, such as \"levels/frame_ray.json\"");
+    const fs::path path = fs::path(root) / relative;
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) fail({file, ""}, "the file is missing (looked in " + root + ")");

@@ -135,21 +135,20 @@ LevelDoc ContentLibrary::readLevelAt(int index) const {
 }
 
 SceneDef ContentLibrary::readLevelText(const std::string& text, const std::string& file, int index) const {
-    LevelDoc level = readLevel(parseJson(text, file), file, prefabs_);
-    std::string frameFile;
-    const Json& frame = frameFor(level, frameFile);
-    return expandLevel(level, frame, frameFile, prefabs_, LevelPlace{index, list_.at(size_t(index)).name});
+    return levelScene(readLevel(parseJson(text, file), file, prefabs_), index);
 }
 
 SceneDef ContentLibrary::readScene(int index) const {
     const auto& e = list_.at(size_t(index));
-    if (e.isLevel) {
-        LevelDoc level = readLevelAt(index);
-        std::string frameFile;
-        const Json& frame = frameFor(level, frameFile);
-        return expandLevel(level, frame, frameFile, prefabs_, LevelPlace{index, e.name});
-    }
+    if (e.isLevel) return levelScene(readLevelAt(index), index);
     return sceneFrom(readJsonFile(root_, e.file), e.file);
+}
+
+SceneDef ContentLibrary::levelScene(const LevelDoc& level, int index) const {
+    std::string frameFile;
+    const Json& frame = frameFor(level, frameFile);
+    const std::string name = index >= 0 && size_t(index) < list_.size() ? list_[size_t(index)].name : "";
+    return expandLevel(level, frame, frameFile, prefabs_, LevelPlace{index, name});
 }
 
 SceneDef ContentLibrary::sceneFrom(const Json& doc, const std::string& file) const {

@@ -49,6 +49,8 @@ public:
     // A level file from anywhere (a designer's draft), expanded with its frame
     // as the level of scene `index`; `text` is the file's contents, `file` its name.
     SceneDef readLevelText(const std::string& text, const std::string& file, int index) const;
+    // A read level on its frame, as the scene of build index `index`.
+    SceneDef levelScene(const LevelDoc& level, int index) const;
     // A scene file's document as a scene, its prefab uses expanded.
     SceneDef sceneFrom(const Json& doc, const std::string& file) const;
 

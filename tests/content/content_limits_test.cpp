@@ -192,6 +192,7 @@ TEST(ContentLimits, TheBuiltInContentStaysFarBelowEveryLimit) {
         for (auto& o : lib.readScene(int(i)).objects) n += treeSize(o);
         most = std::max(most, n);
     }
+    RecordProperty("largestScene", int(most));
     EXPECT_LT(most, 10000u / 4);
 }
 
