@@ -118,14 +118,15 @@ Json parseJson(const std::string& text, const std::string& file) {
     return out;
 }
 
+bool insideContent(const std::string& file) {
+    const std::filesystem::path p(file);
+    return !file.empty() && !p.is_absolute() && std::find(p.begin(), p.end(), std::filesystem::path("..")) == p.end();
+}
+
 Json readJsonFile(const std::string& root, const std::string& file) {
     namespace fs = std::filesystem;
-    // Files name each other (a level its frame, a frame its base): never a file outside the folder.
-    const fs::path relative(file);
-    if (file.empty() || relative.is_absolute() ||
-        std::find(relative.begin(), relative.end(), fs::path("..")) != relative.end())
-        fail({file, ""}, "expected a file inside the content folder, such as \"levels/frame_ray.json\"");
-    const fs::path path = fs::path(root) / relative;
+    if (!insideContent(file)) fail({file, ""}, kInsideContent);
+    const fs::path path = fs::path(root) / file;
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) fail({file, ""}, "the file is missing (looked in " + root + ")");

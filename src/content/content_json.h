@@ -40,6 +40,11 @@ inline const Json& withValues(const Json& j, const Json*& vars, Json& tmp) {
 // toValue of `j` with its level values put in (none when `vars` is null).
 Value toValue(const Json& j, const Json* vars);
 
+// Whether a file name one content file gives for another stays inside the
+// content folder: relative, without "..".
+bool insideContent(const std::string& file);
+constexpr const char* kInsideContent = "expected a file inside the content folder, such as \"levels/frame_ray.json\"";
+
 // `j` as a whole number from `lo` to `hi` into `out`; false for anything else
 // (a fraction, a text, a number beyond the range).
 bool wholeNumber(const Json& j, int lo, int hi, int& out);

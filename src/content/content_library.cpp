@@ -70,6 +70,7 @@ void ContentLibrary::load() {
         const Json& f = sc != e.end() ? *sc : *lv;
         if (!f.is_string()) fail(ea.at(sc != e.end() ? "scene" : "level"), "expected a file name");
         entry.file = f.get<std::string>();
+        if (!insideContent(entry.file)) fail(ea.at(sc != e.end() ? "scene" : "level"), kInsideContent);
         entry.isLevel = lv != e.end();
         for (auto& other : list_)
             if (other.name == entry.name) fail(ea.at("name"), "scene \"" + entry.name + "\" is listed twice");
@@ -103,7 +104,8 @@ Json ContentLibrary::composeFrame(const std::string& file, int depth) const {
     auto base = doc.find("base");
     if (base == doc.end()) return doc;
     expectKeys(doc, at, {"base", "without", "objects", "about"}, "a level frame {\"base\", \"without\", \"objects\"}");
-    if (!base->is_string()) fail(at.at("base"), "expected the file of the frame this one builds on");
+    if (!base->is_string() || !insideContent(base->get<std::string>()))
+        fail(at.at("base"), "expected the file of the frame this one builds on, inside the content folder");
     if (depth > 4) fail(at.at("base"), "frames build on one another too deeply (a loop?)");
     Json composed = composeFrame(base->get<std::string>(), depth + 1);
     std::vector<std::string> without;

@@ -179,6 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"sounds.json", R"({"sounds": {"song": {"melody": {"tempo": 60, "notes": [)" +
                                        repeat(R"("C4:64", )", 2) + R"("C4:1"]}}}})"}},
                   "sounds.json", "/sounds/song", "a sound of at most 60 seconds, found 129"},
+        LimitCase{"FrameOutsideTheContent",
+                  {{"levels/l.json", R"({"map": ["#"], "legend": {"#": "Wall"}, "frame": "../../../etc/passwd"})"}},
+                  "levels/l.json", "/frame", "expected a file inside the content folder"},
         LimitCase{"SceneFileIsAFolder", {{"scenes/s.json/inside.json", "{}"}}, "scenes/s.json", "",
                   "expected a file, found a folder"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
