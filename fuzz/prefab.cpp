@@ -10,9 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         prefabs.addFile(parseJson(zubo::fuzz::textOf(data, size), "prefabs/p.json"), "prefabs/p.json");
         for (const std::string& name : prefabs.names()) {
             try {
-                ObjectCount count;
                 SceneDef scene;
-                scene.objects.push_back(prefabs.readObject(Json{{"prefab", name}}, {"scenes/s.json", "/objects/0"}, count));
+                scene.objects.push_back(prefabs.readObject(Json{{"prefab", name}}, {"scenes/s.json", "/objects/0"}));
                 validateScene(scene);
             } catch (const ContentError&) {
             }

@@ -160,8 +160,7 @@ SceneDef ContentLibrary::sceneFrom(const Json& doc, const std::string& file) con
     scene.file = file;
     auto o = doc.find("objects");
     if (o == doc.end()) fail(at, "expected a scene with \"objects\"");
-    ObjectCount count;
-    scene.objects = prefabs_.readObjects(*o, at.at("objects"), count);
+    scene.objects = prefabs_.readObjects(*o, at.at("objects"));
     return scene;
 }
 

@@ -230,8 +230,8 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
                 if (r == readUses.end()) {
                     Origin at = it->second.where;
                     if (it->second.uses.size() > 1) at = at.at(u);
-                    ObjectCount once;  // each copy counts below
-                    r = readUses.emplace(std::make_pair(c, u), prefabs.readObject(it->second.uses[u], at, once)).first;
+                    // Read once, held to a scene's limit; each copy counts below.
+                    r = readUses.emplace(std::make_pair(c, u), prefabs.readObject(it->second.uses[u], at)).first;
                 }
                 count.add(treeSize(r->second), L.cellOrigin(x, y));
                 ObjectDef o = r->second;
@@ -377,13 +377,13 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
         if (auto it = frame.find("objects"); it != frame.end()) {
             // The values go in as the frame is read: the frame is never copied.
             checkLevelValues(*it, vars, fo.at("objects"));
-            for (auto& o : prefabs.readObjects(*it, fo.at("objects"), count, &vars)) scene.objects.push_back(std::move(o));
+            for (auto& o : prefabs.readObjects(*it, fo.at("objects"), &vars, &count)) scene.objects.push_back(std::move(o));
         }
     }
     for (auto& p : placed) scene.objects.push_back(std::move(p.def));
     Origin eo{L.file, "/extras"};
     checkLevelValues(L.extras, vars, eo);
-    for (auto& o : prefabs.readObjects(L.extras, eo, count, &vars)) scene.objects.push_back(std::move(o));
+    for (auto& o : prefabs.readObjects(L.extras, eo, &vars, &count)) scene.objects.push_back(std::move(o));
     return scene;
 }
 

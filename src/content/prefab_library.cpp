@@ -96,21 +96,24 @@ Vec3 vector3(const Json& j, const Where& where, const Json* vars) {
 
 }  // namespace
 
-ObjectDef PrefabLibrary::readObject(const Json& node, const Origin& where, ObjectCount& count, const Json* vars) const {
-    Walk walk{{}, count};
+ObjectDef PrefabLibrary::readObject(const Json& node, const Origin& where, const Json* vars, ObjectCount* count) const {
+    ObjectCount own;
+    Walk walk{{}, count ? *count : own};
     Json tmp;
     const Json& n = withValues(node, vars, tmp);
     return read(n, where, walk, vars, 0);
 }
 
-std::vector<ObjectDef> PrefabLibrary::readObjects(const Json& given, const Origin& where, ObjectCount& count,
-                                                  const Json* vars) const {
+std::vector<ObjectDef> PrefabLibrary::readObjects(const Json& given, const Origin& where, const Json* vars,
+                                                  ObjectCount* count) const {
+    ObjectCount own;
+    if (!count) count = &own;
     Json tmp;
     const Json& list = withValues(given, vars, tmp);
     if (!list.is_array()) fail(where, "expected a list of objects, found " + kindOf(list));
     std::vector<ObjectDef> out;
     out.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) out.push_back(readObject(list[i], where.at(i), count, vars));
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(readObject(list[i], where.at(i), vars, count));
     return out;
 }
 

@@ -36,13 +36,15 @@ public:
     std::string roleOf(const std::string& name) const;
 
     // Reads one object node, expanding "prefab" uses (nested ones too), each
-    // object made counted in `count`. With `vars`, the node's texts (not the
-    // prefabs') take those level values as they are read (see substituteText);
-    // check them first with checkLevelValues.
-    ObjectDef readObject(const Json& node, const Origin& where, ObjectCount& count, const Json* vars = nullptr) const;
+    // object made counted in `count` (the scene's; without one, the node
+    // alone is held to a scene's limit). With `vars`, the node's texts (not
+    // the prefabs') take those level values as they are read (see
+    // substituteText); check them first with checkLevelValues.
+    ObjectDef readObject(const Json& node, const Origin& where, const Json* vars = nullptr,
+                         ObjectCount* count = nullptr) const;
     // Reads {"objects": [...]} (other keys are the caller's to check).
-    std::vector<ObjectDef> readObjects(const Json& list, const Origin& where, ObjectCount& count,
-                                       const Json* vars = nullptr) const;
+    std::vector<ObjectDef> readObjects(const Json& list, const Origin& where, const Json* vars = nullptr,
+                                       ObjectCount* count = nullptr) const;
 
 private:
     struct Entry {
