@@ -1,11 +1,13 @@
 #include "app/headless_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "hosts/headless/scripted_swipe.h"
 #include "hosts/headless/view.h"
@@ -43,6 +45,47 @@ std::string plain(double d) {
     std::ostringstream s;
     s << std::fixed << std::setprecision(0) << d;
     return s.str();
+}
+
+std::string pathOf(const SceneObject& o) {
+    std::string path = o.name();
+    for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->object().name() + "/" + path;
+    return path;
+}
+
+// The one active object called `name` that carries a button (a panel and its
+// button may share a name); otherwise null and why, naming the candidates.
+Button* buttonNamed(Engine& e, const std::string& name, std::string& why) {
+    std::vector<Button*> named;
+    std::vector<std::string> others, buttons;
+    for (SceneObject* o : e.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        Button* b = o->get<Button>();
+        if (o->name() == name) {
+            if (b)
+                named.push_back(b);
+            else
+                others.push_back(pathOf(*o));
+        } else if (b && std::find(buttons.begin(), buttons.end(), o->name()) == buttons.end()) {
+            buttons.push_back(o->name());
+        }
+    }
+    auto list = [](const std::vector<std::string>& names) {
+        std::string out;
+        for (auto& n : names) out += (out.empty() ? "\"" : ", \"") + n + "\"";
+        return out.empty() ? std::string("none") : out;
+    };
+    if (named.size() == 1) return named[0];
+    if (named.size() > 1) {
+        std::vector<std::string> paths;
+        for (Button* b : named) paths.push_back(pathOf(b->object()));
+        why = "\"" + name + "\" names " + std::to_string(named.size()) + " buttons: " + list(paths);
+    } else {
+        std::sort(buttons.begin(), buttons.end());
+        why = "no active object \"" + name + "\" with a button" +
+              (others.empty() ? "" : " (without one: " + list(others) + ")") + "; the buttons here: " + list(buttons);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -134,11 +177,9 @@ std::string runSteps(HeadlessHost& host, const std::vector<ScriptStep>& steps, c
                 break;
             }
             case ScriptStep::Kind::Press: {
-                SceneObject* o = e.find(step.name);
-                Button* b = o ? o->get<Button>() : nullptr;
-                if (!b)
-                    return lineName(name, step.line) + ": no active object \"" + step.name + "\" with a button (\"" +
-                           step.text + "\")";
+                std::string why;
+                Button* b = buttonNamed(e, step.name, why);
+                if (!b) return lineName(name, step.line) + ": " + why + " (\"" + step.text + "\")";
                 if (b->interactable) b->click();
                 host.frame();
                 break;

@@ -1,6 +1,7 @@
 #include "core/global_control.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/saved_keys.h"
@@ -84,9 +85,20 @@ void GlobalControl::HeartCalculator(int32_t need) {
 
 void GlobalControl::update() {
     if (Instance.get() != this || life >= maxLife) return;
+    const float frame = time().unscaledDeltaTime;
+    // A frame longer than the wait for the next heart (a stall, a tab the
+    // browser throttled) credits all its time, hearts and the rest of the
+    // countdown, as a start after that long away would.
+    if (t > 0 && frame > t) {
+        const float rest = frame - t;
+        const float whole = std::floor(rest / float(fillTime));
+        life = int32_t(std::min<float>(float(maxLife), float(life) + whole + 1));
+        t = life >= maxLife ? float(fillTime) : float(fillTime) - (rest - whole * float(fillTime));
+        return;
+    }
     // A countdown left at exactly 0 by the credit gives its heart now rather
     // than stalling the refill.
-    if (t > 0) t -= time().unscaledDeltaTime;
+    if (t > 0) t -= frame;
     if (t <= 0) {
         ++life;
         t = float(fillTime);

@@ -72,7 +72,19 @@ void InLevelUI::SoundButton() {
     show(sound, "sound", g->sound == 0);
 }
 
+void InLevelUI::takeInput(const Ref<AnimationPlayer>& panel, bool takes) {
+    if (!panel) return;
+    std::vector<Transform*> todo{&panel->transform()};
+    while (!todo.empty()) {
+        Transform* t = todo.back();
+        todo.pop_back();
+        if (auto* b = t->object().get<Button>()) b->interactable = takes;
+        for (Transform* c : t->children()) todo.push_back(c);
+    }
+}
+
 void InLevelUI::PauseButton() {
+    takeInput(pausePanelAnimator, true);
     play(pausePanelAnimator, "pausePanelAnimator", "Puse Open Animation");
     freeze(pauseOpen_);
     const int32_t balance = coins::balance(engine().services().store());
@@ -81,17 +93,20 @@ void InLevelUI::PauseButton() {
 }
 
 void InLevelUI::ResumeButton() {
+    takeInput(pausePanelAnimator, false);
     play(pausePanelAnimator, "pausePanelAnimator", "Puse Close Animation");
     unfreeze(pauseOpen_);
     if (HelpPanel) HelpPanel->setActive(false);
 }
 
 void InLevelUI::RetryButton() {
+    takeInput(refreshPanel, true);
     play(refreshPanel, "refreshPanel", "Refresh Panel Open");
     freeze(retryOpen_);
 }
 
 void InLevelUI::RetryCancelButton() {
+    takeInput(refreshPanel, false);
     play(refreshPanel, "refreshPanel", "Refresh Panel Close");
     unfreeze(retryOpen_);
 }

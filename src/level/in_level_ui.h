@@ -55,6 +55,8 @@ private:
     void freeze(bool& panelOpen);
     void unfreeze(bool& panelOpen);
     void show(const Ref<SceneObject>& o, const char* field, bool shown);
+    // A panel sliding away takes no input: its buttons wait until it opens again.
+    static void takeInput(const Ref<AnimationPlayer>& panel, bool takes);
     void play(const Ref<AnimationPlayer>& player, const char* field, const char* state);
     // Lost, or restarted or left through this menu (a win leaves the menu usable).
     bool attemptEnded() const;

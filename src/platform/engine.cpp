@@ -148,6 +148,9 @@ bool Engine::buildScene(const std::string& name, int index, const SceneBuilder& 
     tearingDown_ = false;
     activeIndex_ = index;
     activeName_ = name;
+    // A new scene starts unfrozen: whatever froze the game (a pause, the
+    // result pop-up) belonged to the scene it left.
+    time_.timeScale = 1;
     for (auto* o : batch) o->awakePending_ = false;
     for (auto* o : batch)
         if (!o->destroyRequested_ && o->activeInHierarchy()) awakeObject(*o);

@@ -160,6 +160,33 @@ TEST_F(Hearts, GetHeartAtFullResetsTheCountdown) {
     EXPECT_FLOAT_EQ(g.t, 120) << "a heart below full leaves the countdown";
 }
 
+TEST_F(Hearts, OneLongFrameCreditsAllItsTimeAsAStartThatLongAwayWould) {
+    struct Case {
+        float t;
+        double frame;
+        int wantLife;
+        float wantT;
+    };
+    const Case cases[] = {
+        {100, 1000, 9, 300},  // 900 past the first heart: three more
+        {120, 1000, 8, 20},   // as the start-up example
+        {120, 5000, 10, 300},
+        {120, 100, 5, 20},  // shorter than the wait: the countdown only
+    };
+    for (const auto& c : cases) {
+        Harness fresh;
+        fresh.scene([](Engine& e) { e.create("GlobalControl").add<GlobalControl>(); });
+        fresh.frame();
+        GlobalControl& g = *GlobalControl::Instance;
+        g.life = 5;
+        g.t = c.t;
+        fresh.frame(c.frame);  // a stall, or a tab the browser held back
+        fresh.frames(3);
+        EXPECT_EQ(g.life, c.wantLife) << c.frame << " s";
+        EXPECT_NEAR(g.t, c.wantT, 0.1) << c.frame << " s";
+    }
+}
+
 TEST_F(Hearts, BackgroundTimeIsCreditedOnceAsAtStartUp) {
     GlobalControl& g = startGame();
     g.life = 8;

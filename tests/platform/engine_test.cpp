@@ -79,6 +79,19 @@ TEST_F(EngineTest, InactiveObjectWakesWhenFirstActivated) {
     EXPECT_EQ(only(".awake"), std::vector<std::string>{"B.awake"});
 }
 
+TEST_F(EngineTest, EveryLoadedSceneStartsUnfrozen) {
+    h.engine().setSceneList({{"Frozen", [](Engine&) {}}, {"Next", [](Engine&) {}}});
+    ASSERT_TRUE(h.engine().loadSceneNow(0));
+    h.engine().setTimeScale(0);  // a pop-up or a pause panel
+    h.engine().loadScene(1);
+    h.frame();
+    EXPECT_EQ(h.engine().activeSceneIndex(), 1);
+    EXPECT_FLOAT_EQ(h.engine().time().timeScale, 1);
+    const double before = h.engine().time().time;
+    h.frame();
+    EXPECT_GT(h.engine().time().time, before);
+}
+
 TEST_F(EngineTest, TimeScaleZeroStopsGameTimeButNotRealTime) {
     struct Waiter : Component {
         int gameDone = 0, realDone = 0;
