@@ -218,12 +218,22 @@ def main_menu():
                                               GOLD_EDGE, 130), scale=0),
          obj("Daily Spin", (0, 0), [], texts("Daily Spin", "+1 spin!", "یک شانس گردونه!", (0, 0), (600, 80), 52,
                                               PURPLE_EDGE, 130), scale=0)]))
+    col.append(app_notice("Update Note", "update", "A new version is ready", "نسخه تازه آماده است", (540, 90),
+                          INK))
     canvas.append(obj("Main Buttons", (0, 0), [{"type": "AnimationPlayer", "controller": "MainButtons"}], col))
 
     canvas += [chapters_panel(), shop_panel(), settings_panel(), about_panel(), heart_panel_main(), exit_panel(),
                wheel_panel()]
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas})
     return {"objects": objects}
+
+
+def app_notice(name, about, en, fa, pos, color, order=110, font=40):
+    """A line the installed app shows only while its fact holds (AppNotice)."""
+    note = obj(name, pos, [{"type": "AppNotice", "about": about, "textEn": en, "textFa": fa,
+                            "noteEn": "@%s En" % name, "noteFa": "@%s Fa" % name}])
+    note["children"] = texts(name, "", "", (0, 0), (900, 70), font, color, order)
+    return note
 
 
 def back_button(name, op, target="@Menu", pos=(540, 420), order=230):
@@ -320,6 +330,8 @@ def settings_panel():
                        [call("@Ads", "ShowPrivacyOptionsFormButton")], "#f1faee", SKY_EDGE, 205, 44,
                        text_color=INK))
     kids.append(back_button("Settings Back", "SettingReturnButton", pos=(540, 400), order=205))
+    kids.append(app_notice("Storage Note", "storage", "This browser may clear your saved progress",
+                           "این مرورگر ممکن است پیشرفت بازی را پاک کند", (540, 300), RED_EDGE, 215, 36))
     ns = {"type": "NotificationScript", "notifTick": "@Notification Tick", "soundTick": "@Sound Tick",
           "musicTick": "@Music Tick", "vibreTick": "@Vibration Tick", "mh": "@Music",
           "englishButton": "@English Button", "persianButton": "@Persian Button"}

@@ -3,7 +3,6 @@
 # prefix scripts/build-web builds from Debian sources, never from emscripten's
 # ports, which would be downloaded.
 set(ZUBO_WEB_PREFIX "" CACHE PATH "Prefix with the libraries built for the browser")
-set(ZUBO_WEB_FONTS "" CACHE PATH "Folder of the subset fonts packed into the page")
 if(NOT ZUBO_WEB_PREFIX)
   message(FATAL_ERROR "ZUBO_WEB_PREFIX is not set: build the page with scripts/build-web")
 endif()

@@ -1,6 +1,7 @@
 # The browser page, included at the end of the top CMakeLists.txt under
-# emscripten: the browser host library, the game page (zubo.html with .js,
-# .wasm and .data) and a small engine-only page that checks the toolchain.
+# emscripten: the browser host library, the game page (zubo.html with .js and
+# .wasm; scripts/web/make-site packs the content beside them and makes the
+# servable folder) and a small engine-only page that checks the toolchain.
 set(ZUBO_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/web)
 
 # SDL2's audio needs these runtime functions kept; the `$` in their names is
@@ -13,14 +14,13 @@ set(ZUBO_WEB_LINK
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXIT_RUNTIME=0
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${zubo_web_funcs}"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
-  -lidbfs.js --shell-file ${ZUBO_WEB_DIR}/shell.html)
+  -lidbfs.js)
 
 add_executable(zubo_probe ${ZUBO_WEB_DIR}/probe/probe.cpp)
 target_compile_options(zubo_probe PRIVATE ${ZUBO_WARNINGS})
 zubo_use(zubo_probe zubo_headless)
 set_target_properties(zubo_probe PROPERTIES SUFFIX .html)
 target_link_options(zubo_probe PRIVATE ${ZUBO_WEB_LINK})
-set_property(TARGET zubo_probe APPEND PROPERTY LINK_DEPENDS ${ZUBO_WEB_DIR}/shell.html)
 
 file(GLOB zubo_web_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/hosts/web/*.cpp)
 if(TARGET zubo AND TARGET zubo_sdl AND zubo_web_sources)
@@ -30,12 +30,10 @@ if(TARGET zubo AND TARGET zubo_sdl AND zubo_web_sources)
   zubo_use(zubo zubo_web)
   target_compile_definitions(zubo PRIVATE ZUBO_HAS_WEB=1)
   set_target_properties(zubo PROPERTIES SUFFIX .html)
-  # The page's file system: content at /content, the subset fonts at /fonts
-  # (the page has no fontconfig).
-  target_link_options(zubo PRIVATE ${ZUBO_WEB_LINK}
-    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/content@/content"
-    "SHELL:--preload-file ${ZUBO_WEB_FONTS}@/fonts")
-  # the packed content is made at link time: a changed scene relinks the page
-  file(GLOB_RECURSE zubo_web_content CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/content/*)
-  set_property(TARGET zubo APPEND PROPERTY LINK_DEPENDS ${ZUBO_WEB_DIR}/shell.html ${zubo_web_content})
+  # The content is packed apart from the game (content.js and content.data,
+  # read into /content and /fonts before main), so a changed scene needs no
+  # new link; the game's script keeps the file system calls the package uses.
+  target_link_options(zubo PRIVATE ${ZUBO_WEB_LINK} -sFORCE_FILESYSTEM=1
+    --shell-file ${ZUBO_WEB_DIR}/shell.html)
+  set_property(TARGET zubo APPEND PROPERTY LINK_DEPENDS ${ZUBO_WEB_DIR}/shell.html)
 endif()

@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
 #ifdef ZUBO_HAS_WEB
     // The page packs the content at /content; the game plays on after main
     // returns, so its content lives on the heap.
-    if (a.content.empty()) a.content = "/content";
+    if (a.content.empty()) a.content = zubo::web::kContentFolder;
     std::string root = a.content;
     auto& lib = *new zubo::content::ContentLibrary(root);
     pageContent = &lib;
@@ -446,7 +446,9 @@ int main(int argc, char** argv) {
     };
     if (const char* f = std::getenv("ZUBO_FRAMES")) o.frames = std::atoi(f);
 #ifdef ZUBO_HAS_WEB
-    zubo::web::runInPage(o);
+    zubo::web::runInPage(o, [&lib](int index) {
+        return index >= 0 && size_t(index) < lib.scenes().size() && lib.scenes()[size_t(index)].isLevel;
+    });
     return 0;
 #else
     try {

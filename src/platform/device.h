@@ -1,6 +1,7 @@
 // Device services the game calls: local notifications, vibration, opening a
-// URL and quitting. Each has a desktop implementation (hosts) and a recording
-// test implementation (test_device.h).
+// URL and quitting, each with a desktop implementation (hosts) and a recording
+// test implementation (test_device.h); and the installed app's status, which
+// only the browser build has.
 #pragma once
 
 #include <string>
@@ -50,6 +51,17 @@ public:
     virtual ~AppControl() = default;
     // Asks the host to end the application after this frame.
     virtual void quit() = 0;
+};
+
+// What an installed app knows about itself (the browser build): whether a
+// newer version has been downloaded and starts next time, and whether the
+// device may clear the saved data when it runs short of space. Both can turn
+// true while the game runs. Hosts that know neither provide none.
+class AppStatus {
+public:
+    virtual ~AppStatus() = default;
+    virtual bool updateReady() const = 0;
+    virtual bool savedDataMayBeCleared() const = 0;
 };
 
 }  // namespace zubo

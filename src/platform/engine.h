@@ -71,6 +71,9 @@ private:
 struct ScreenSize {
     int width = 1080;
     int height = 1920;
+    // Edges the device keeps for itself (a notch, rounded corners, the home
+    // bar), in window pixels from each side; the HUD stays inside them.
+    int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
 };
 
 class Engine {

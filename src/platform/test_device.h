@@ -56,4 +56,12 @@ public:
     int quits = 0;
 };
 
+class SettableAppStatus final : public AppStatus {
+public:
+    bool updateReady() const override { return update; }
+    bool savedDataMayBeCleared() const override { return mayClear; }
+    bool update = false;
+    bool mayClear = false;
+};
+
 }  // namespace zubo

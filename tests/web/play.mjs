@@ -1,22 +1,41 @@
-// Plays the browser build in Debian's headless chromium at a phone's size,
-// by touch: the main menu appears; tapping through the level menu starts
-// level 1 and spends a heart; the solver's swipes win it; after a reload the
-// next level is open and the hearts are as they were. Saves screenshots of the
-// main menu and a level into docs/ and prints the page's figures.
+// Plays the browser build in Debian's headless chromium at a phone's size, by
+// touch, as an installed app:
+// - first start: the main menu appears; the manifest parses, its icons load
+//   at their sizes, the browser finds the app installable, the service worker
+//   is active, persistent storage was asked for;
+// - offline: a reload still shows the main menu; tapping through the level
+//   menu starts level 1 (a heart spent, the screen kept awake) and the
+//   solver's swipes win it; the page reloads at once after the win, and the
+//   next level and the hearts are there; the back gesture opens the exit
+//   question; the safe area reaches the game;
+// - an update: build B (one content file changed) replaces A on the server;
+//   the next start still runs A and reports the update, the one after runs B
+//   alone and A's cache is gone;
+// - without IndexedDB the game starts and says once why progress will not last.
+// Saves screenshots into BUILD-DIR/shots (and docs/ with ZUBO_WEB_SHOTS_TO_DOCS)
+// and prints the page's figures.
 //
-//   node tests/web/play.mjs [BUILD-DIR]      (default: build-web)
+//   node tests/web/play.mjs [BUILD-DIR]      (default: build-web; serves BUILD-DIR/site)
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { readFileSync, statSync, copyFileSync, mkdirSync } from 'node:fs';
-import { gzipSync } from 'node:zlib';
-import { dirname, extname, join, resolve } from 'node:path';
+import { cpSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, appendFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const build = resolve(process.argv[2] || join(repo, 'build-web'));
+const siteA = join(build, 'site');
 const shots = join(build, 'shots');
 mkdirSync(shots, { recursive: true });
+const work = mkdtempSync(join(tmpdir(), 'zubo-web-test-'));
+
+// the whole run is bounded: a hung browser fails the test instead of CI
+const watchdog = setTimeout(() => {
+  console.log('FAILED: the browser test did not finish in 5 minutes');
+  process.exit(1);
+}, 300000);
 
 let passed = 0;
 let failed = 0;
@@ -31,23 +50,32 @@ function check(ok, what) {
   return ok;
 }
 
-// --- the page, served as a web server would (gzip where asked) ---------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+// --- the site, served as a static server would: .gz files where gzip is accepted
+let root = siteA;
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+};
 const server = createServer((req, res) => {
-  const path = join(build, decodeURIComponent(new URL(req.url, 'http://x').pathname));
-  if (!path.startsWith(build)) { res.writeHead(403); res.end(); return; }
+  let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  if (rel.endsWith('/')) rel += 'index.html';
+  const path = join(root, rel);
+  if (!path.startsWith(root + sep)) { res.writeHead(403); res.end(); return; }
+  const headers = { 'Content-Type': types[extname(path)] || 'application/octet-stream', 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
   let body;
-  try { body = readFileSync(path); } catch { res.writeHead(404); res.end(); return; }
-  const headers = { 'Content-Type': types[extname(path)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
-  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-    body = gzipSync(body, { level: 9 });
-    headers['Content-Encoding'] = 'gzip';
-  }
+  try {
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && existsSync(path + '.gz')) {
+      body = readFileSync(path + '.gz');
+      headers['Content-Encoding'] = 'gzip';
+    } else {
+      body = readFileSync(path);
+    }
+  } catch { res.writeHead(404); res.end(); return; }
   res.writeHead(200, headers);
   res.end(body);
 });
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/zubo.html`;
+const base = `http://127.0.0.1:${server.address().port}/`;
 
 function chromiumPath() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -56,20 +84,45 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (Debian package chromium)');
 }
 
-const browser = await chromium.launch({
-  executablePath: chromiumPath(),
-  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
-});
-// One context: its IndexedDB is what a reload must find again.
-const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
-const page = await context.newPage();
+// A profile of its own, as a phone's browser has: installability, service
+// workers and storage behave as outside a private window.
+function launch(profile) {
+  return chromium.launchPersistentContext(join(work, profile), {
+    executablePath: chromiumPath(),
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+    viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1,
+  });
+}
+
+// FNV-1a over the /content files of a build's package, as the game hashes
+// what it reads: path, zero, bytes, zero, in path order.
+function packageHash(site) {
+  const js = readFileSync(join(site, 'content.js'), 'utf8');
+  const meta = JSON.parse(/loadPackage\((\{"files":[\s\S]*?\})\);/.exec(js)[1]);
+  const data = readFileSync(join(site, 'content.data'));
+  const files = meta.files.filter((f) => f.filename.startsWith('/content/')).sort((a, b) => (a.filename < b.filename ? -1 : 1));
+  let h = 0xcbf29ce484222325n;
+  const mix = (byte) => { h = BigInt.asUintN(64, (h ^ BigInt(byte)) * 0x100000001b3n); };
+  for (const f of files) {
+    for (const byte of Buffer.from(f.filename)) mix(byte);
+    mix(0);
+    for (const byte of data.subarray(f.start, f.end)) mix(byte);
+    mix(0);
+  }
+  return h.toString(16).padStart(16, '0');
+}
+const buildOf = (site) => /^const BUILD = '([0-9a-f]+)';/m.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+
+const context = await launch('player');
+const page = context.pages()[0] || await context.newPage();
 const errors = [];
 page.on('pageerror', (e) => errors.push(e.message));
 // A drawing that cannot be shown (a missing file, no SVG rasteriser) is a page error too.
-page.on('console', (m) => { if (/abort|exception|error|^Art: /i.test(m.text()) && !/GL Driver|favicon|404/.test(m.text())) errors.push(m.text()); });
+page.on('console', (m) => { if (/abort|exception|error|^Art: /i.test(m.text()) && !/GL Driver|favicon|404|ERR_INTERNET_DISCONNECTED/.test(m.text())) errors.push(m.text()); });
 
 const state = () => page.evaluate(() => JSON.parse(Module.ccall('zubo_web_state', 'string', [], [])));
 const scene = async () => (await state()).scene;
+const textOf = (name) => page.evaluate((n) => Module.ccall('zubo_web_text', 'string', ['string'], [n]), name);
 
 // design pixels (1080 x 1920, y up) -> page pixels, through the host's letterbox
 async function toPage(x, y) {
@@ -80,18 +133,22 @@ async function toPage(x, y) {
 
 const whereIs = (name) => page.evaluate((n) => Module.ccall('zubo_web_where', 'string', ['string'], [n]), name);
 
-// Taps `name` once it is on screen and has come to rest (panels slide in).
-async function tap(name) {
+// Waits for `name` on screen and at rest (panels slide in).
+async function atRest(name, ms = 8000) {
   let where = '';
   let still = 0;
-  for (const end = Date.now() + 8000; still < 3; ) {
+  for (const end = Date.now() + ms; still < 3; ) {
     const now = await whereIs(name);
     still = now && now === where ? still + 1 : 0;
     where = now;
     if (Date.now() > end) throw new Error(`"${name}" is not on screen at rest (scene ${await scene()})`);
     await page.waitForTimeout(100);
   }
-  const [x, y] = where.split(' ').map(Number);
+  return where.split(' ').map(Number);
+}
+
+async function tap(name) {
+  const [x, y] = await atRest(name);
   const p = await toPage(x, y);
   await page.touchscreen.tap(p.x, p.y);
   await page.waitForTimeout(400);
@@ -132,44 +189,102 @@ async function hideAndShow() {
     document.dispatchEvent(new Event('visibilitychange'));
   }, v);
   await set('hidden');
-  await page.waitForFunction(() => !(Module.zuboSync && Module.zuboSync.running), null, { timeout: 10000 });
+  await page.waitForFunction(() => !(Module.zuboSync && Module.zuboSync.pending), null, { timeout: 10000 });
   await set('visible');
   await page.waitForTimeout(200);
   return (await state()).store;
 }
 
-async function load() {
-  const start = Date.now();
-  await page.goto(url);
+// One start of the app, to its first frame (the main menu).
+async function start() {
+  const begin = Date.now();
+  await page.goto(base);
   await page.waitForFunction(() => window.zuboFirstFrameTime !== undefined, null, { timeout: 30000 });
-  return { wall: Date.now() - start, firstFrame: await page.evaluate(() => window.zuboFirstFrameTime) };
+  return { wall: Date.now() - begin, firstFrame: await page.evaluate(() => window.zuboFirstFrameTime) };
 }
 
+const tapped = async (x, y) => { const p = await toPage(x, y); await page.touchscreen.tap(p.x, p.y); };
+
+const figures = {};
 try {
-  const first = await load();
+  // --- first start, online ----------------------------------------------------------
+  const first = await start();
+  figures.first = first.firstFrame;
   check((await scene()) === 0, 'the main menu appears');
-  check(Boolean(await page.evaluate(() => Module.ccall('zubo_web_where', 'string', ['string'], ['Play']))), 'its Play button is on screen');
+  check(Boolean(await whereIs('Play')), 'its Play button is on screen');
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.documentElement.scrollHeight <= window.innerHeight]);
   check(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2], 'the page does not scroll');
 
   // a first visit is asked about ads first; the player answers "No, general ads only"
   const asked = await waitFor((s) => s.deviceScreen, 'the consent form', 4000).catch(() => null);
   if (asked) {
-    const p = await toPage(540, 740);
-    await page.touchscreen.tap(p.x, p.y);
+    await tapped(540, 740);
     await waitFor((s) => !s.deviceScreen, 'the consent form to close');
   }
   await page.waitForTimeout(500);
   await page.screenshot({ path: join(shots, 'web_main_menu.png') });
   await state();
   await page.waitForTimeout(2000);
-  const menuTurnMs = (await state()).turnMs;
+  figures.menuTurnMs = (await state()).turnMs;
+
+  const worker = await page.waitForFunction(async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    return reg && reg.active && reg.active.state === 'activated' ? reg.active.scriptURL : null;
+  }, null, { timeout: 30000, polling: 200 }).then((h) => h.jsonValue()).catch(() => null);
+  check(worker !== null && worker.endsWith('/sw.js'), 'the service worker is active after the first start');
+  check(JSON.stringify(await page.evaluate(() => caches.keys())) === JSON.stringify([`zubo-${buildOf(siteA)}`]),
+    'it keeps the build in one cache named after the build');
+
+  const cdp = await context.newCDPSession(page);
+  const manifest = await cdp.send('Page.getAppManifest');
+  const parsed = manifest.data ? JSON.parse(manifest.data) : {};
+  check(manifest.errors.length === 0 && parsed.name === 'Zubo' && parsed.short_name === 'Zubo' &&
+    ['standalone', 'fullscreen'].includes(parsed.display) && parsed.orientation === 'portrait' && parsed.start_url,
+    `the manifest parses${manifest.errors.length ? ': ' + JSON.stringify(manifest.errors) : ''}`);
+  const icons = await page.evaluate(async (list) => Promise.all(list.map((icon) => new Promise((done) => {
+    const img = new Image();
+    img.onload = () => done({ ...icon, got: `${img.naturalWidth}x${img.naturalHeight}` });
+    img.onerror = () => done({ ...icon, got: 'none' });
+    img.src = new URL(icon.src, document.querySelector('link[rel=manifest]').href).href;
+  }))), parsed.icons || []);
+  check(icons.length >= 2 && icons.every((i) => i.got === i.sizes) && ['192x192', '512x512'].every((s) => icons.some((i) => i.sizes === s)) &&
+    icons.some((i) => (i.purpose || '').includes('maskable')),
+    `its icons load at their declared sizes, one maskable (${icons.map((i) => `${i.src} ${i.got}`).join(', ')})`);
+  const touchIcon = await page.evaluate(() => new Promise((done) => {
+    const img = new Image();
+    img.onload = () => done(`${img.naturalWidth}x${img.naturalHeight}`);
+    img.onerror = () => done('none');
+    img.src = document.querySelector('link[rel=apple-touch-icon]').href;
+  }));
+  check(touchIcon === '180x180', `the home-screen icon of iPhones loads (${touchIcon})`);
+  let installErrors = null;
+  for (let i = 0; i < 20 && (installErrors === null || installErrors.length); i++) {
+    if (i) await page.waitForTimeout(250);
+    installErrors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors;
+  }
+  check(installErrors.length === 0, `the browser finds it installable${installErrors.length ? ': ' + JSON.stringify(installErrors) : ''}`);
+  await cdp.detach();
+
+  const app = await page.evaluate(async () => ({ asked: Module.zuboApp.persistAsked, kept: await navigator.storage.persisted() }));
+  const s0 = await state();
+  check(app.asked && s0.savesMayBeCleared === !app.kept, `persistent storage was asked for (${app.kept ? 'granted' : 'refused'})`);
+  const storageNote = await textOf('Storage Note En');
+  check(storageNote === (app.kept ? '' : 'This browser may clear your saved progress'),
+    `the settings say so when it is refused ("${storageNote}")`);
+
   const heartsBefore = (await hideAndShow()).life;
   check(Number.isInteger(heartsBefore) && heartsBefore > 0, `the hearts are saved when the page is hidden (${heartsBefore})`);
+  const contentA = s0.content;
+  check(contentA === packageHash(siteA), `the game reports the content hash of its build (${contentA})`);
+
+  // --- offline ----------------------------------------------------------------------
+  await context.setOffline(true);
+  const offline = await start();
+  figures.offline = offline.firstFrame;
+  check((await scene()) === 0 && (await page.evaluate(() => fetch('sw.js?probe').then(() => false, () => true))),
+    'offline, a reload shows the main menu');
   await tap('Play');
-  if (process.env.ZUBO_WEB_DEBUG) await page.screenshot({ path: join(shots, 'debug_after_play.png') });
   await tap('Chapter 1');
-  if (process.env.ZUBO_WEB_DEBUG) await page.screenshot({ path: join(shots, 'debug_after_chapter.png') });
   await waitFor((s) => s.scene !== 0, 'the chapter 1 level menu');
   await page.waitForTimeout(600);
   // the chapter's intro plays the first time; a player skips it
@@ -180,73 +295,130 @@ try {
   await page.waitForTimeout(1000);
   const spent = (await hideAndShow()).life;
   check(spent === heartsBefore - 1, `starting it spends a heart (${heartsBefore} -> ${spent})`);
+  check((await state()).awake, 'the screen is kept awake in the level');
   await page.screenshot({ path: join(shots, 'web_level.png') });
 
   const solution = await page.evaluate(() => Module.ccall('zubo_web_solution', 'string', ['number'], [1]));
   check(solution.length > 0, `the solver finds level 1's win in the page: ${solution}`);
   await state();
   await page.waitForTimeout(2000);
-  const turnMs = (await state()).turnMs;
+  figures.levelTurnMs = (await state()).turnMs;
   for (const s of solution.split(',')) {
     await swipe(s);
     await page.waitForTimeout(700);
   }
-  const won = await waitFor((s) => s.store['2isLocked'] === 1, 'level 2 to open', 10000).catch((e) => (console.log(e.message), null));
+  // the tab goes at the frame the win is saved: pagehide is all it gets
+  const won = await page.evaluate(() => new Promise((done) => {
+    const end = performance.now() + 10000;
+    const look = () => {
+      const s = JSON.parse(Module.ccall('zubo_web_state', 'string', [], []));
+      if (s.store['2isLocked'] === 1 || performance.now() > end) {
+        done(s.store['2isLocked'] === 1 ? s.store.life : null);
+        setTimeout(() => location.reload(), 0);
+      } else {
+        requestAnimationFrame(look);
+      }
+    };
+    look();
+  }));
   check(won !== null, 'the swipes win level 1 (level 2 opens)');
-  const heartsAfterWin = (await hideAndShow()).life;
-
-  // the page closed and opened again: IndexedDB must have the progress
-  const second = await load();
+  await page.waitForFunction(() => window.zuboFirstFrameTime !== undefined && Module.zuboApp, null, { timeout: 30000 });
   await page.waitForTimeout(500);
   const after = await state();
-  check(after.store['2isLocked'] === 1, 'after a reload the next level is open');
-  check(after.store.life === heartsAfterWin, `after a reload the hearts are as they were (${heartsAfterWin} -> ${after.store.life})`);
+  check(after.store['2isLocked'] === 1, 'reloaded at once after the win, offline: the next level is open');
+  check(after.store.life === won, `and the hearts are as they were (${won} -> ${after.store.life})`);
+  check(!after.awake, 'the screen may sleep again on the main menu');
+
+  // the back gesture: one history entry of the game's own, pushed at a touch
+  await tapped(200, 1650);
+  await page.waitForTimeout(300);
+  await page.goBack();
+  const exitShown = await atRest('Exit No', 4000).then(() => true, () => false);
+  check(exitShown, 'the back gesture is the back key: the main menu asks to leave');
+  if (exitShown) await tap('Exit No');
+
+  // the safe area of a phone with a notch and a home bar reaches the game
+  await page.addStyleTag({ content: '#insets { padding: 44px 0px 34px 12px !important; }' });
+  await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  await page.waitForTimeout(200);
+  const safe = (await state()).safe;
+  check(JSON.stringify(safe) === '[12,44,0,34]', `the safe area reaches the game (${safe})`);
   check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
+  await context.setOffline(false);
 
   // frame time where creatures walk and a gun fires (chapter 3)
-  const busyMs = {};
+  figures.busyMs = {};
   for (const index of [48, 50]) {
     await page.evaluate((i) => Module.ccall('zubo_web_load', null, ['number'], [i]), index);
     await page.waitForFunction((i) => JSON.parse(Module.ccall('zubo_web_state', 'string', [], [])).scene === i, index, { timeout: 10000 });
     await page.waitForTimeout(300);
     await state();  // drops the turns of the load itself
     await page.waitForTimeout(2000);
-    busyMs[index] = (await state()).turnMs;
+    figures.busyMs[index] = (await state()).turnMs;
   }
+
+  // --- an update: build B, one content file changed, replaces A on the server -------
+  const contentB = join(work, 'content-b');
+  cpSync(join(repo, 'content'), contentB, { recursive: true });
+  appendFileSync(join(contentB, 'sounds.json'), '\n');
+  const siteB = join(work, 'site-b');
+  execFileSync('bash', [join(repo, 'scripts/web/make-site'), build, siteB, contentB], { stdio: ['ignore', 'ignore', 'inherit'] });
+  root = siteB;
+  await start();
+  // The page checks for a new build at each start. Headless chromium here
+  // runs no update check a page asks for (nor its own at a navigation) until
+  // DevTools calls in, so the test makes the page's call once more from there.
+  await page.waitForFunction(() => Module.zuboApp.registration, null, { timeout: 10000 });
+  await page.evaluate(() => Module.zuboApp.checkForUpdate());
+  const next = await waitFor((s) => s.updateReady, 'the update to be reported', 30000).catch(() => null);
+  const s2 = await state();
+  check(next !== null && s2.content === contentA, 'the next start still runs build A and reports the update');
+  check((await textOf('Update Note En')) === 'A new version is ready', 'the main menu says "A new version is ready"');
+  await page.screenshot({ path: join(shots, 'web_update_ready.png') });
+  await start();
+  const s3 = await state();
+  check(s3.content === packageHash(siteB) && s3.content !== contentA && !s3.updateReady,
+    `the start after runs build B (${s3.content})`);
+  const cachesNow = await page.evaluate(() => caches.keys());
+  check(JSON.stringify(cachesNow) === JSON.stringify([`zubo-${buildOf(siteB)}`]), `and build A's cache is gone (${cachesNow})`);
+  check(s3.store['2isLocked'] === 1, 'the saves outlast the update');
+  check(errors.length === 0, `no page errors after the update${errors.length ? ': ' + errors.join(' | ') : ''}`);
+  root = siteA;
 
   // a browser that keeps no IndexedDB (some private modes): the game starts
   // from defaults and says once why progress will not last
-  const bare = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const bare = await launch('no-storage');
   await bare.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
   const lines = [];
-  const p2 = await bare.newPage();
+  const p2 = bare.pages()[0] || await bare.newPage();
   p2.on('console', (m) => lines.push(m.text()));
-  await p2.goto(url);
+  await p2.goto(base);
   await p2.waitForFunction(() => window.zuboFirstFrameTime !== undefined, null, { timeout: 30000 });
   const bareScene = await p2.evaluate(() => JSON.parse(Module.ccall('zubo_web_state', 'string', [], [])).scene);
   check(bareScene === 0 && lines.some((l) => /^Saved data: the browser's storage cannot be used/.test(l)),
     'without IndexedDB the main menu still appears, with one error line about the saved data');
   await bare.close();
 
-  // figures
-  const size = (f) => statSync(join(build, f)).size;
-  const gz = (f) => gzipSync(readFileSync(join(build, f)), { level: 9 }).length;
-  const files = ['zubo.html', 'zubo.js', 'zubo.wasm', 'zubo.data'];
-  const raw = files.reduce((a, f) => a + size(f), 0);
-  const packed = files.reduce((a, f) => a + gz(f), 0);
-  console.log(`figures: wasm ${size('zubo.wasm')} bytes (${gz('zubo.wasm')} gzip); download ${raw} bytes (${packed} gzip)`);
-  console.log(`figures: first frame ${first.firstFrame.toFixed(0)} ms after navigation (reload ${second.firstFrame.toFixed(0)} ms); a frame (events, engine, drawing) ${menuTurnMs.toFixed(2)} ms on the main menu, ${turnMs.toFixed(2)} ms in level 1`);
-  console.log(`figures: a frame with a walking creature (level 48) ${busyMs[48].toFixed(2)} ms, with a gun firing (level 50) ${busyMs[50].toFixed(2)} ms`);
+  // figures: what a first start downloads (gzip where the server has it)
+  const sent = (f) => statSync(join(siteA, existsSync(join(siteA, f + '.gz')) ? f + '.gz' : f)).size;
+  const files = ['index.html', 'zubo.js', 'zubo.wasm', 'content.js', 'content.data', 'sw.js', 'manifest.webmanifest',
+    'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'apple-touch-icon.png'];
+  const raw = files.reduce((a, f) => a + statSync(join(siteA, f)).size, 0);
+  const packed = files.reduce((a, f) => a + sent(f), 0);
+  console.log(`figures: wasm ${statSync(join(siteA, 'zubo.wasm')).size} bytes (${sent('zubo.wasm')} gzip); the whole app ${raw} bytes (${packed} gzip)`);
+  console.log(`figures: first start to the main menu ${figures.first.toFixed(0)} ms; offline start ${figures.offline.toFixed(0)} ms; a frame (events, engine, drawing) ${figures.menuTurnMs.toFixed(2)} ms on the main menu, ${figures.levelTurnMs.toFixed(2)} ms in level 1`);
+  console.log(`figures: a frame with a walking creature (level 48) ${figures.busyMs[48].toFixed(2)} ms, with a gun firing (level 50) ${figures.busyMs[50].toFixed(2)} ms`);
   check(packed < 3 * 1024 * 1024, 'the compressed download is under 3 MB');
   if (process.env.ZUBO_WEB_SHOTS_TO_DOCS) {
-    copyFileSync(join(shots, 'web_main_menu.png'), join(repo, 'docs', 'web_main_menu.png'));
-    copyFileSync(join(shots, 'web_level.png'), join(repo, 'docs', 'web_level.png'));
+    for (const f of ['web_main_menu.png', 'web_level.png', 'web_update_ready.png']) copyFileSync(join(shots, f), join(repo, 'docs', f));
   }
 } catch (e) {
   check(false, e.message);
 } finally {
-  await browser.close();
+  await context.close().catch(() => {});
   server.close();
+  rmSync(work, { recursive: true, force: true });
+  clearTimeout(watchdog);
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -2,11 +2,20 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "hosts/headless/view.h"
 #include "platform/engine.h"
+#include "platform/media.h"
 #include "platform/saved_data.h"
 
 namespace zubo::web {
@@ -20,6 +29,8 @@ bool syncFailureLogged = false;
 bool firstFrameSent = false;
 bool stopped = false;
 std::string folderError;
+std::array<int, 4> safeArea{};  // left, top, right, bottom in window pixels
+bool backPressed = false;        // the back gesture, for the next frame
 
 void frameStep() {
     if (stopped || !frameTurn) return;
@@ -50,6 +61,13 @@ EMSCRIPTEN_KEEPALIVE void zubo_web_sync_failed(const char* error) {
     folderLog->error(std::string("Saved data: the browser did not keep the saved data (") + error + ")");
 }
 
+EMSCRIPTEN_KEEPALIVE void zubo_web_insets(int left, int top, int right, int bottom) {
+    using namespace zubo::web;
+    safeArea = {left, top, right, bottom};
+}
+
+EMSCRIPTEN_KEEPALIVE void zubo_web_back() { zubo::web::backPressed = true; }
+
 EMSCRIPTEN_KEEPALIVE void zubo_web_visibility(int visible) {
     using namespace zubo::web;
     if (visibilityChanged) visibilityChanged(visible != 0);
@@ -61,6 +79,7 @@ EMSCRIPTEN_KEEPALIVE void zubo_web_visibility(int visible) {
 // clang-format off
 EM_JS(void, zubo_js_mount, (const char* folder), {
     var path = UTF8ToString(folder);
+    Module.zuboFolder = path;
     var report = function (err) {
         if (!err) { _zubo_web_folder_ready(0); return; }
         var text = String((err && err.message) || err || 'unknown error');
@@ -83,24 +102,40 @@ EM_JS(void, zubo_js_mount, (const char* folder), {
 
 EM_JS(void, zubo_js_sync, (), {
     if (Module.zuboNoStorage) return;
-    if (!Module.zuboSync) Module.zuboSync = { running: false, again: false };
-    var s = Module.zuboSync;
-    if (s.running) { s.again = true; return; }
-    s.running = true;
-    var run = function () {
-        s.again = false;
-        FS.syncfs(false, function (err) {
-            if (err) {
-                var text = String((err && err.message) || err);
-                var n = lengthBytesUTF8(text) + 1, p = _malloc(n);
-                stringToUTF8(text, p, n);
-                _zubo_web_sync_failed(p);
-                _free(p);
-            }
-            if (s.again) run(); else s.running = false;
-        });
+    var fail = function (err) {
+        var text = String((err && (err.message || err.name)) || err || 'unknown error');
+        var n = lengthBytesUTF8(text) + 1, p = _malloc(n);
+        stringToUTF8(text, p, n);
+        _zubo_web_sync_failed(p);
+        _free(p);
     };
-    run();
+    var s = Module.zuboSync || (Module.zuboSync = { pending: 0, written: {} });
+    var folder = Module.zuboFolder;
+    var db = IDBFS.dbs[folder];
+    // IDBFS's own sync reads what is stored before it writes, which takes the
+    // page a few turns: too late when it is closing. The folder is small, so
+    // every file goes in one transaction, issued now, in the layout IDBFS
+    // reads back at the next start.
+    if (!db) { FS.syncfs(false, function (err) { if (err) fail(err); }); return; }
+    try {
+        var local = null;
+        IDBFS.getLocalSet(FS.lookupPath(folder).node.mount, function (err, set) { if (err) throw err; local = set; });
+        var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        var names = Object.keys(local.entries);
+        names.forEach(function (name) {
+            IDBFS.loadLocalEntry(name, function (err, entry) { if (err) throw err; store.put(entry, name); });
+        });
+        Object.keys(s.written).forEach(function (name) { if (!(name in local.entries)) store.delete(name); });
+        s.pending++;
+        tx.oncomplete = function () {
+            s.pending--;
+            s.written = {};
+            names.forEach(function (name) { s.written[name] = true; });
+        };
+        tx.onabort = function () { s.pending--; fail(tx.error || 'the transaction was aborted'); };
+        if (tx.commit) tx.commit();
+    } catch (e) { fail(e); }
 });
 
 EM_JS(void, zubo_js_watch_visibility, (), {
@@ -117,6 +152,74 @@ EM_JS(void, zubo_js_watch_visibility, (), {
 
 EM_JS(void, zubo_js_first_frame, (), {
     if (Module.zuboFirstFrame) Module.zuboFirstFrame();
+});
+
+EM_JS(void, zubo_js_watch_insets, (), {
+    // env(safe-area-inset-*) is readable only through a style: the page's
+    // #insets element is padded by it.
+    var probe = document.getElementById('insets');
+    if (!probe) return;
+    var last = '';
+    var read = function () {
+        var s = getComputedStyle(probe);
+        var v = [s.paddingLeft, s.paddingTop, s.paddingRight, s.paddingBottom].map(function (x) {
+            return Math.max(0, Math.round(parseFloat(x) || 0));
+        });
+        if (v.join(' ') === last) return;
+        last = v.join(' ');
+        _zubo_web_insets(v[0], v[1], v[2], v[3]);
+    };
+    read();
+    window.addEventListener('resize', read);
+    window.addEventListener('orientationchange', read);
+});
+
+EM_JS(void, zubo_js_watch_back, (), {
+    // An installed app's back gesture walks the page's history. One entry of
+    // the game's own, pushed at a player's touch or key (browsers skip
+    // entries pushed without one), turns the gesture into the back key; the
+    // next touch pushes it again.
+    var armed = false;
+    var arm = function () {
+        if (armed) return;
+        armed = true;
+        history.pushState({ zuboBack: true }, '');
+    };
+    window.addEventListener('pointerup', arm, true);
+    window.addEventListener('keyup', arm, true);
+    window.addEventListener('popstate', function () {
+        if (!armed) return;
+        armed = false;
+        _zubo_web_back();
+    });
+});
+
+EM_JS(void, zubo_js_keep_awake, (int awake), {
+    var w = Module.zuboWake || (Module.zuboWake = { wanted: false, lock: null, asking: false });
+    w.wanted = awake !== 0;
+    if (!navigator.wakeLock) return;
+    var take = function () {
+        if (!w.wanted || w.lock || w.asking || document.visibilityState !== 'visible') return;
+        w.asking = true;
+        navigator.wakeLock.request('screen').then(function (lock) {
+            w.asking = false;
+            if (!w.wanted) { lock.release(); return; }
+            w.lock = lock;
+            // the browser lets it go when the page is hidden; taken again on show
+            lock.addEventListener('release', function () { if (w.lock === lock) w.lock = null; });
+        }, function () { w.asking = false; });
+    };
+    if (!w.watching) {
+        w.watching = true;
+        document.addEventListener('visibilitychange', take);
+    }
+    if (w.wanted) take();
+    else if (w.lock) { w.lock.release(); w.lock = null; }
+});
+
+EM_JS(int, zubo_js_app_fact, (int which), {
+    var a = Module.zuboApp || {};
+    return (which === 0 ? a.updateReady : a.savesMayBeCleared) ? 1 : 0;
 });
 
 EM_JS(void, zubo_js_ask_notifications, (), {
@@ -209,6 +312,10 @@ void BrowserVibration::vibrate(int milliseconds) { zubo_js_vibrate(milliseconds)
 
 void BrowserUrlOpener::open(const std::string& url) { zubo_js_open(url.c_str()); }
 
+bool BrowserAppStatus::updateReady() const { return zubo_js_app_fact(0) != 0; }
+
+bool BrowserAppStatus::savedDataMayBeCleared() const { return zubo_js_app_fact(1) != 0; }
+
 void BrowserAppControl::quit() {
     if (quit_) quit_();
     zubo_js_ended();
@@ -221,20 +328,46 @@ struct Page {
     std::unique_ptr<BrowserNotifications> notifications;
     BrowserVibration vibration;
     BrowserUrlOpener urls;
+    BrowserAppStatus appStatus;
     std::unique_ptr<BrowserAppControl> app;
     std::unique_ptr<sdl::WindowRun> run;
     Engine* engine = nullptr;
     double turnMs = 0;  // time spent in the host's turns since the test last asked
     int turns = 0;
+    bool backHeld = false;
+    bool awake = false;  // the screen is asked to stay on
 };
 
 Page page;
 
+// What the page hands the game before a frame: the safe area, and the back
+// gesture as a press of the back key (released at the next frame, so the
+// engine sees the edge).
+void beforeTurn(Engine& engine) {
+    ScreenSize screen = engine.screen();
+    if (std::array<int, 4>{screen.safeLeft, screen.safeTop, screen.safeRight, screen.safeBottom} != safeArea) {
+        screen.safeLeft = safeArea[0];
+        screen.safeTop = safeArea[1];
+        screen.safeRight = safeArea[2];
+        screen.safeBottom = safeArea[3];
+        engine.setScreen(screen);
+    }
+    if (page.backHeld) {
+        engine.input().releaseKey(Key::Escape);
+        page.backHeld = false;
+    }
+    if (backPressed) {
+        engine.input().pressKey(Key::Escape);
+        backPressed = false;
+        page.backHeld = true;
+    }
+}
+
 }  // namespace
 
-void runInPage(sdl::SdlOptions options) {
+void runInPage(sdl::SdlOptions options, std::function<bool(int sceneIndex)> isLevel) {
     options.dataDir = "/data";
-    openDataFolder(options.dataDir, [options](const std::string& error) mutable {
+    openDataFolder(options.dataDir, [options, isLevel](const std::string& error) mutable {
         options.provide = [](Services& services) {
             page.notifications = std::make_unique<BrowserNotifications>(services.clock());
             page.app = std::make_unique<BrowserAppControl>([] {
@@ -244,6 +377,7 @@ void runInPage(sdl::SdlOptions options) {
             services.provide<Vibration>(page.vibration);
             services.provide<UrlOpener>(page.urls);
             services.provide<AppControl>(*page.app);
+            services.provide<AppStatus>(page.appStatus);
             reportTo(services.log());
             if (!folderError.empty())
                 services.log().error("Saved data: the browser's storage cannot be used (" + folderError +
@@ -262,12 +396,20 @@ void runInPage(sdl::SdlOptions options) {
         onPageVisibility([](bool visible) {
             if (page.engine) page.engine->pause(!visible);
         });
-        runFrames([] {
+        zubo_js_watch_insets();
+        zubo_js_watch_back();
+        runFrames([isLevel] {
             const double start = emscripten_get_now();
+            if (page.engine) beforeTurn(*page.engine);
             const bool more = page.run->turn();
             page.turnMs += emscripten_get_now() - start;
             ++page.turns;
             firstFrameDrawn();
+            if (page.engine) {
+                const bool playing = more && isLevel && isLevel(page.engine->activeSceneIndex());
+                if (playing != page.awake) zubo_js_keep_awake(playing ? 1 : 0);
+                page.awake = playing;
+            }
             return more;
         });
     });
@@ -275,8 +417,42 @@ void runInPage(sdl::SdlOptions options) {
 
 }  // namespace zubo::web
 
-// What the page's browser test reads: the active scene and the saved data,
-// and where an object is on the screen.
+namespace zubo::web {
+namespace {
+
+// FNV-1a over every packed content file, in path order: each path, a zero,
+// its bytes, a zero. The browser test computes the same over a build's
+// package to tell which build a start runs.
+std::string contentHash() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(kContentFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](unsigned char c) {
+        h ^= c;
+        h *= 1099511628211ull;
+    };
+    for (const std::string& f : files) {
+        for (char c : f) mix(static_cast<unsigned char>(c));
+        mix(0);
+        std::ifstream in(f, std::ios::binary);
+        for (std::istreambuf_iterator<char> c(in), end; c != end; ++c) mix(static_cast<unsigned char>(*c));
+        mix(0);
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+}  // namespace
+}  // namespace zubo::web
+
+// What the page's browser test reads: the active scene, the saved data, the
+// content hash and what the page handed the game, and where an object is on
+// the screen and what a label says.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* zubo_web_state() {
@@ -287,9 +463,16 @@ EMSCRIPTEN_KEEPALIVE const char* zubo_web_state() {
     const double turnMs = page.turns ? page.turnMs / page.turns : 0;
     page.turnMs = 0;
     page.turns = 0;
+    static const std::string content = zubo::web::contentHash();
+    const zubo::ScreenSize screen = page.engine->screen();
+    const auto flag = [](bool b) { return b ? std::string("true") : std::string("false"); };
     text = "{\"scene\": " + std::to_string(page.engine->activeSceneIndex()) + ", \"turnMs\": " + std::to_string(turnMs) +
-           ", \"deviceScreen\": " + (page.run->deviceScreenShowing() ? "true" : "false") +
-           ", \"store\": " + page.run->store().dumpJson() + "}";
+           ", \"deviceScreen\": " + flag(page.run->deviceScreenShowing()) + ", \"content\": \"" + content +
+           "\", \"updateReady\": " + flag(page.appStatus.updateReady()) +
+           ", \"savesMayBeCleared\": " + flag(page.appStatus.savedDataMayBeCleared()) +
+           ", \"awake\": " + flag(page.awake) + ", \"safe\": [" + std::to_string(screen.safeLeft) + ", " +
+           std::to_string(screen.safeTop) + ", " + std::to_string(screen.safeRight) + ", " +
+           std::to_string(screen.safeBottom) + "], \"store\": " + page.run->store().dumpJson() + "}";
     return text.c_str();
 }
 
@@ -311,6 +494,17 @@ EMSCRIPTEN_KEEPALIVE const char* zubo_web_where(const char* name) {
     if (!o || !o->activeInHierarchy()) return "";
     const zubo::Vec2 p = zubo::designPosition(zubo::View::of(*page.engine), *o);
     text = std::to_string(p.x) + " " + std::to_string(p.y);
+    return text.c_str();
+}
+
+// The text of the active object `name`'s label; "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* zubo_web_text(const char* name) {
+    static std::string text;
+    using zubo::web::page;
+    text.clear();
+    if (!page.engine) return "";
+    zubo::SceneObject* o = page.engine->find(name);
+    if (const zubo::TextLabel* label = o ? o->get<zubo::TextLabel>() : nullptr) text = label->text;
     return text.c_str();
 }
 

@@ -1,6 +1,7 @@
 // The browser page around the SDL host: frames driven by the browser's
 // animation frames, the data folder kept in IndexedDB, the page's hide and
-// close, and the browser forms of the device services.
+// close, the phone's safe area, back gesture and wake lock, and the browser
+// forms of the device services.
 #pragma once
 
 #include <functional>
@@ -13,10 +14,14 @@
 
 namespace zubo::web {
 
+// Where the page's packed content is (the build packs it there).
+inline constexpr const char* kContentFolder = "/content";
+
 // Plays the game in the page: the data folder comes from the browser's
 // storage first, then the SDL host runs one turn per animation frame with the
-// browser's device services. Returns at once; the page plays on.
-void runInPage(sdl::SdlOptions options);
+// browser's device services. The screen stays awake while a scene that
+// `isLevel` is played. Returns at once; the page plays on.
+void runInPage(sdl::SdlOptions options, std::function<bool(int sceneIndex)> isLevel);
 
 // Mounts the browser's persistent storage at `folder` and loads what earlier
 // visits left there, then calls `ready` with "" or, when the browser refuses
@@ -27,9 +32,9 @@ void openDataFolder(const std::string& folder, std::function<void(const std::str
 // Where a failed write of the data folder is reported (once).
 void reportTo(Log& log);
 
-// Writes the data folder back to the browser's storage. A request while a
-// write is running makes one more write after it, so the last commit always
-// lands.
+// Writes the data folder back to the browser's storage in one transaction,
+// started before this returns: a page closed right after still keeps it.
+// Transactions land in the order they were started, so the last one wins.
 void syncDataFolder();
 
 // Calls `turn` once per animation frame until it returns false. Returns at
@@ -64,6 +69,15 @@ private:
 class BrowserVibration final : public Vibration {
 public:
     void vibrate(int milliseconds) override;
+};
+
+// What the page's script knows of the installed app: a new version
+// downloaded by the service worker, and the browser's answer to the request
+// for persistent storage (refused, or no way to ask: the saves may go).
+class BrowserAppStatus final : public AppStatus {
+public:
+    bool updateReady() const override;
+    bool savedDataMayBeCleared() const override;
 };
 
 // Opens links in a new tab.
