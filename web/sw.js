@@ -1,46 +1,117 @@
-// Zubo's service worker: keeps every file of one build in a cache named after
-// the build and starts the page from it, offline too. A new build installs
-// beside the running one (its files checked against the hashes below, so a
-// half-copied server never gets in) and waits; the page lets it take over
-// once its own start has every file, and then the old build's cache goes.
+// Zubo's service worker: keeps whole builds of the game for offline starts
+// and changes builds only between starts.
+//
+// Each build lives in a cache of its own ("zubo-build-" and the build's name
+// from build.json), filled with every file build.json lists, each checked
+// against its hash, so a half-copied server never gets in; the build's
+// build.json goes in last and marks it whole. A start (a navigation) runs the
+// current build, and every file that start asks for comes from that build.
+// The page asks for a check once it has started: a newer build on the server
+// is downloaded beside the running one and waits; the next start switches to
+// it and the older build's cache goes.
 'use strict';
 
-// scripts/web/make-site writes the build's name and files here.
-const BUILD = '@BUILD@';
-const FILES = @FILES@;
-const CACHE = 'zubo-' + BUILD;
 const PAGE = './';
+const BUILDS = 'zubo-build-';
+const STATE = 'zubo-state';
+const scope = new URL(self.registration.scope);
+const pinned = new Map();  // client id -> the build its start runs
+
+async function readState() {
+  const saved = await (await caches.open(STATE)).match('state');
+  return saved ? saved.json() : { current: null, next: null };
+}
+
+async function writeState(state) {
+  await (await caches.open(STATE)).put('state', new Response(JSON.stringify(state), { headers: { 'Content-Type': 'application/json' } }));
+}
+
+async function whole(build) {
+  return Boolean(build) && Boolean(await caches.match('build.json', { cacheName: BUILDS + build }));
+}
+
+async function serverBuild() {
+  const response = await fetch('build.json', { cache: 'no-store' });
+  if (!response.ok) throw new Error(`build.json: ${response.status}`);
+  return response.json();
+}
+
+async function download(manifest) {
+  if (await whole(manifest.build)) return;
+  const name = BUILDS + manifest.build;
+  const cache = await caches.open(name);
+  try {
+    await Promise.all(manifest.files.map(async ([path, integrity]) => {
+      const response = await fetch(new Request(path, { cache: 'no-cache', integrity }));
+      if (!response.ok) throw new Error(`${path}: ${response.status}`);
+      await cache.put(path, response);
+    }));
+    await cache.put('build.json', new Response(JSON.stringify(manifest), { headers: { 'Content-Type': 'application/json' } }));
+  } catch (e) {
+    await caches.delete(name);
+    throw e;
+  }
+}
+
+async function dropOtherBuilds(state) {
+  for (const name of await caches.keys())
+    if (name.startsWith(BUILDS) && name !== BUILDS + state.current && name !== BUILDS + state.next) await caches.delete(name);
+}
+
+// True when a build other than the running one waits for the next start.
+let checking = null;
+function check() {
+  checking = checking || (async () => {
+    const state = await readState();
+    const manifest = await serverBuild();
+    if (manifest.build === state.current) return false;
+    if (manifest.build !== state.next || !(await whole(state.next))) {
+      await download(manifest);
+      state.next = manifest.build;
+      await writeState(state);
+      await dropOtherBuilds(state);
+    }
+    return true;
+  })().finally(() => { checking = null; });
+  return checking;
+}
+
+// The build a new start runs: the waiting one, if whole, becomes current.
+async function startingBuild() {
+  const state = await readState();
+  if (state.next && state.next !== state.current && (await whole(state.next))) {
+    state.current = state.next;
+    state.next = null;
+    await writeState(state);
+    await dropOtherBuilds(state);
+  }
+  for (const id of pinned.keys()) if (!(await self.clients.get(id))) pinned.delete(id);
+  return state.current;
+}
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    const cache = await caches.open(CACHE);
-    try {
-      await Promise.all(FILES.map(async ([path, integrity]) => {
-        const response = await fetch(new Request(path, { cache: 'no-cache', integrity }));
-        if (!response.ok) throw new Error(`${path}: ${response.status}`);
-        await cache.put(path, response);
-      }));
-    } catch (e) {
-      // a build is kept whole or not at all
-      await caches.delete(CACHE);
-      throw e;
+    const state = await readState();
+    if (!(await whole(state.current))) {
+      const manifest = await serverBuild();
+      await download(manifest);
+      await writeState({ current: manifest.build, next: null });
     }
+    // a newer copy of this worker runs the same caches: it may take over at once
+    await self.skipWaiting();
   })());
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil((async () => {
-    for (const name of await caches.keys())
-      if (name.startsWith('zubo-') && name !== CACHE) await caches.delete(name);
-  })());
+  event.waitUntil(readState().then(dropOtherBuilds));
 });
 
 self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
+  if (event.data !== 'check' || !event.ports[0]) return;
+  const port = event.ports[0];
+  event.waitUntil(check().then((ready) => port.postMessage({ updateReady: ready }),
+    (e) => port.postMessage({ updateReady: false, error: String(e) })));
 });
-
-const ours = new Set(FILES.map(([path]) => path));
-const scope = new URL(self.registration.scope);
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
@@ -49,6 +120,16 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   let path = url.pathname.slice(scope.pathname.length);
   if (path === '' || path === 'index.html') path = PAGE;
-  if (!ours.has(path)) return;
-  event.respondWith((async () => (await (await caches.open(CACHE)).match(path)) || fetch(request))());
+  if (path === 'build.json' || path === 'sw.js') return;
+  event.respondWith((async () => {
+    let build;
+    if (request.mode === 'navigate') {
+      build = await startingBuild();
+      if (event.resultingClientId) pinned.set(event.resultingClientId, build);
+    } else {
+      build = pinned.get(event.clientId) || (await readState()).current;
+    }
+    const hit = build && (await caches.match(path, { cacheName: BUILDS + build }));
+    return hit || fetch(request);
+  })());
 });

@@ -111,14 +111,20 @@ function packageHash(site) {
   }
   return h.toString(16).padStart(16, '0');
 }
-const buildOf = (site) => /^const BUILD = '([0-9a-f]+)';/m.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+const buildOf = (site) => JSON.parse(readFileSync(join(site, 'build.json'), 'utf8')).build;
+const buildCaches = () => page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('zubo-build-')));
 
-const context = await launch('player');
-const page = context.pages()[0] || await context.newPage();
 const errors = [];
-page.on('pageerror', (e) => errors.push(e.message));
-// A drawing that cannot be shown (a missing file, no SVG rasteriser) is a page error too.
-page.on('console', (m) => { if (/abort|exception|error|^Art: /i.test(m.text()) && !/GL Driver|favicon|404|ERR_INTERNET_DISCONNECTED/.test(m.text())) errors.push(m.text()); });
+let context;
+let page;
+async function player(profile) {
+  context = await launch(profile);
+  page = context.pages()[0] || await context.newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  // A drawing that cannot be shown (a missing file, no SVG rasteriser) is a page error too.
+  page.on('console', (m) => { if (/abort|exception|error|^Art: /i.test(m.text()) && !/GL Driver|favicon|404|ERR_INTERNET_DISCONNECTED/.test(m.text())) errors.push(m.text()); });
+}
+await player('player');
 
 const state = () => page.evaluate(() => JSON.parse(Module.ccall('zubo_web_state', 'string', [], [])));
 const scene = async () => (await state()).scene;
@@ -232,7 +238,7 @@ try {
     return reg && reg.active && reg.active.state === 'activated' ? reg.active.scriptURL : null;
   }, null, { timeout: 30000, polling: 200 }).then((h) => h.jsonValue()).catch(() => null);
   check(worker !== null && worker.endsWith('/sw.js'), 'the service worker is active after the first start');
-  check(JSON.stringify(await page.evaluate(() => caches.keys())) === JSON.stringify([`zubo-${buildOf(siteA)}`]),
+  check(JSON.stringify(await buildCaches()) === JSON.stringify([`zubo-build-${buildOf(siteA)}`]),
     'it keeps the build in one cache named after the build');
 
   const cdp = await context.newCDPSession(page);
@@ -279,10 +285,12 @@ try {
 
   // --- offline ----------------------------------------------------------------------
   await context.setOffline(true);
-  const offline = await start();
-  figures.offline = offline.firstFrame;
+  const offline = [(await start()).firstFrame];
   check((await scene()) === 0 && (await page.evaluate(() => fetch('sw.js?probe').then(() => false, () => true))),
     'offline, a reload shows the main menu');
+  for (let i = 0; i < 4; i++) offline.push((await start()).firstFrame);
+  offline.sort((a, b) => a - b);
+  figures.offline = offline;
   await tap('Play');
   await tap('Chapter 1');
   await waitFor((s) => s.scene !== 0, 'the chapter 1 level menu');
@@ -358,6 +366,7 @@ try {
   }
 
   // --- an update: build B, one content file changed, replaces A on the server -------
+  const keptLife = (await hideAndShow()).life;
   const contentB = join(work, 'content-b');
   cpSync(join(repo, 'content'), contentB, { recursive: true });
   appendFileSync(join(contentB, 'sounds.json'), '\n');
@@ -365,11 +374,6 @@ try {
   execFileSync('bash', [join(repo, 'scripts/web/make-site'), build, siteB, contentB], { stdio: ['ignore', 'ignore', 'inherit'] });
   root = siteB;
   await start();
-  // The page checks for a new build at each start. Headless chromium here
-  // runs no update check a page asks for (nor its own at a navigation) until
-  // DevTools calls in, so the test makes the page's call once more from there.
-  await page.waitForFunction(() => Module.zuboApp.registration, null, { timeout: 10000 });
-  await page.evaluate(() => Module.zuboApp.checkForUpdate());
   const next = await waitFor((s) => s.updateReady, 'the update to be reported', 30000).catch(() => null);
   const s2 = await state();
   check(next !== null && s2.content === contentA, 'the next start still runs build A and reports the update');
@@ -379,9 +383,9 @@ try {
   const s3 = await state();
   check(s3.content === packageHash(siteB) && s3.content !== contentA && !s3.updateReady,
     `the start after runs build B (${s3.content})`);
-  const cachesNow = await page.evaluate(() => caches.keys());
-  check(JSON.stringify(cachesNow) === JSON.stringify([`zubo-${buildOf(siteB)}`]), `and build A's cache is gone (${cachesNow})`);
-  check(s3.store['2isLocked'] === 1, 'the saves outlast the update');
+  const cachesNow = await buildCaches();
+  check(JSON.stringify(cachesNow) === JSON.stringify([`zubo-build-${buildOf(siteB)}`]), `and build A's cache is gone (${cachesNow})`);
+  check(Number.isInteger(keptLife) && s3.store.life === keptLife, 'the saves outlast the update');
   check(errors.length === 0, `no page errors after the update${errors.length ? ': ' + errors.join(' | ') : ''}`);
   root = siteA;
 
@@ -406,7 +410,7 @@ try {
   const raw = files.reduce((a, f) => a + statSync(join(siteA, f)).size, 0);
   const packed = files.reduce((a, f) => a + sent(f), 0);
   console.log(`figures: wasm ${statSync(join(siteA, 'zubo.wasm')).size} bytes (${sent('zubo.wasm')} gzip); the whole app ${raw} bytes (${packed} gzip)`);
-  console.log(`figures: first start to the main menu ${figures.first.toFixed(0)} ms; offline start ${figures.offline.toFixed(0)} ms; a frame (events, engine, drawing) ${figures.menuTurnMs.toFixed(2)} ms on the main menu, ${figures.levelTurnMs.toFixed(2)} ms in level 1`);
+  console.log(`figures: first start to the main menu ${figures.first.toFixed(0)} ms; offline start ${figures.offline[2].toFixed(0)} ms (median of 5, ${figures.offline[0].toFixed(0)}-${figures.offline[4].toFixed(0)}); a frame (events, engine, drawing) ${figures.menuTurnMs.toFixed(2)} ms on the main menu, ${figures.levelTurnMs.toFixed(2)} ms in level 1`);
   console.log(`figures: a frame with a walking creature (level 48) ${figures.busyMs[48].toFixed(2)} ms, with a gun firing (level 50) ${figures.busyMs[50].toFixed(2)} ms`);
   check(packed < 3 * 1024 * 1024, 'the compressed download is under 3 MB');
   if (process.env.ZUBO_WEB_SHOTS_TO_DOCS) {

@@ -81,7 +81,15 @@ EM_JS(void, zubo_js_mount, (const char* folder), {
     var path = UTF8ToString(folder);
     Module.zuboFolder = path;
     var report = function (err) {
-        if (!err) { _zubo_web_folder_ready(0); return; }
+        if (!err) {
+            // what is stored now: a file gone from the folder later is deleted there too
+            var s = Module.zuboSync || (Module.zuboSync = { pending: 0, written: {} });
+            IDBFS.getLocalSet(FS.lookupPath(path).node.mount, function (e, set) {
+                if (!e) Object.keys(set.entries).forEach(function (name) { s.written[name] = true; });
+            });
+            _zubo_web_folder_ready(0);
+            return;
+        }
         var text = String((err && err.message) || err || 'unknown error');
         var n = lengthBytesUTF8(text) + 1, p = _malloc(n);
         stringToUTF8(text, p, n);
@@ -97,7 +105,23 @@ EM_JS(void, zubo_js_mount, (const char* folder), {
     try {
         FS.mount(IDBFS, {}, path);
     } catch (e) { Module.zuboNoStorage = true; report(e); return; }
-    FS.syncfs(true, report);
+    // The page read the stored files while the game's code loaded (shell.html);
+    // they go into the folder as IDBFS itself would put them, parents first.
+    // Anything unexpected, and IDBFS reads them itself.
+    var early = Module.zuboSavedFiles;
+    if (!early) { FS.syncfs(true, report); return; }
+    early.then(function (saved) {
+        if (saved.db.version !== IDBFS.DB_VERSION || saved.db.name !== path) {
+            saved.db.close();
+            throw new Error('another layout');
+        }
+        var order = saved.keys.map(function (key, i) { return i; });
+        order.sort(function (a, b) { return saved.keys[a] < saved.keys[b] ? -1 : 1; });
+        order.forEach(function (i) {
+            IDBFS.storeLocalEntry(saved.keys[i], saved.values[i], function (err) { if (err) throw err; });
+        });
+        IDBFS.dbs[path] = saved.db;
+    }).then(function () { report(null); }, function () { FS.syncfs(true, report); });
 });
 
 EM_JS(void, zubo_js_sync, (), {
