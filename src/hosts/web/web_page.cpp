@@ -141,10 +141,11 @@ EM_JS(void, zubo_js_sync, (), {
     // every file goes in one transaction, issued now, in the layout IDBFS
     // reads back at the next start.
     if (!db) { FS.syncfs(false, function (err) { if (err) fail(err); }); return; }
+    var tx = null;
     try {
         var local = null;
         IDBFS.getLocalSet(FS.lookupPath(folder).node.mount, function (err, set) { if (err) throw err; local = set; });
-        var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
         var store = tx.objectStore(IDBFS.DB_STORE_NAME);
         var names = Object.keys(local.entries);
         names.forEach(function (name) {
@@ -159,7 +160,11 @@ EM_JS(void, zubo_js_sync, (), {
         };
         tx.onabort = function () { s.pending--; fail(tx.error || 'the transaction was aborted'); };
         if (tx.commit) tx.commit();
-    } catch (e) { fail(e); }
+    } catch (e) {
+        // never half a folder: the store and its log belong together
+        if (tx) { try { tx.abort(); } catch (ignored) {} }
+        fail(e);
+    }
 });
 
 EM_JS(void, zubo_js_watch_visibility, (), {
