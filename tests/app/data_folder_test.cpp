@@ -69,7 +69,8 @@ TEST_F(DataFolder, AHeadlessRunWritesTodaysDate) {
     const DateTime before = SystemClock().now().plusSeconds(-1);  // the text keeps whole seconds
     const GameRun run = runGame("--headless --scene 0 --frames 3 --data-dir " + dir_.string());
     ASSERT_EQ(run.status, 0) << run.errors;
-    const DateTime after = SystemClock().now();
+    // The run's clock moves by its frames' time, which may run a little ahead of the wall clock.
+    const DateTime after = SystemClock().now().plusSeconds(1);
     Log log;
     SavedData saved(store(), log);
     const std::string text = saved.getString("dateQuit");
