@@ -86,6 +86,18 @@ def mirrored(pos, middle=540):
     return (2 * middle - pos[0], pos[1])
 
 
+def anchored(o, x, y):
+    """Keeps `o` at its distance from an edge of a screen of any shape (0 left or bottom, 1 right or top)."""
+    o["components"].append({"type": "ScreenAnchor", "anchor": [x, y]})
+    return o
+
+
+def filling(o):
+    """Stretches `o` with the screen, so a backdrop covers all of it."""
+    o["components"].append({"type": "ScreenAnchor", "fill": True})
+    return o
+
+
 def call(target, op, *args, component=None):
     c = {"target": target, "op": op, "args": list(args)}
     if component:
@@ -143,7 +155,7 @@ def heart_bar(order=50):
                   tag="persian")]
     life = {"type": "LifeTextScript", "lifesEnglish": ["@Hearts En"], "lifesFarsi": ["@Hearts Fa"],
             "lifeTimeEnglish": "@Refill En", "lifeTimeFarsi": "@Refill Fa"}
-    return obj("Heart Bar", (0, 0), [life], [obj("Bar", (540, 1830), [sprite("RoundedRectangle", (1040, 110), "#f1faee", order - 5, SKY_EDGE, 5, 0.5)])] + hearts)
+    return anchored(obj("Heart Bar", (0, 0), [life], [obj("Bar", (540, 1830), [sprite("RoundedRectangle", (1040, 110), "#f1faee", order - 5, SKY_EDGE, 5, 0.5)])] + hearts), 0.5, 1)
 
 
 # ---------------------------------------------------------------------------
@@ -183,10 +195,10 @@ def main_menu():
 
     canvas = [
         heart_bar(),
-        button("Heart Plus", (340 + 1000 - 400, 1830), (90, 90), "+", "+", [call(M, "OpenAdPanel")],
-               color=GREEN, edge=GREEN_EDGE, order=60, font=60),
+        anchored(button("Heart Plus", (340 + 1000 - 400, 1830), (90, 90), "+", "+", [call(M, "OpenAdPanel")],
+                        color=GREEN, edge=GREEN_EDGE, order=60, font=60), 0.5, 1),
     ]
-    canvas += texts("Hearts Full", "", "", (540, 1740), (600, 60), 40, RED, 120)
+    canvas += [anchored(t, 0.5, 1) for t in texts("Hearts Full", "", "", (540, 1740), (600, 60), 40, RED, 120)]
 
     # The button column: it leaves when a panel opens.
     col = []
@@ -547,11 +559,11 @@ def level_menu(chapter):
              "faHeartCount": "@Heart Count Fa", "enHeartCount": "@Heart Count En"}]},
     ]
     # The title's card keeps it readable on every chapter's backdrop.
-    canvas = [heart_bar(), obj("Title Card", (540, 1700), [picture("panels/hud_plate", (1000, 190), 100)])]
-    canvas += texts("Title", en, fa, (540, 1700), (960, 130), 84, INK, 110)
+    canvas = [heart_bar(), anchored(obj("Title Card", (540, 1700), [picture("panels/hud_plate", (1000, 190), 100)]), 0.5, 1)]
+    canvas += [anchored(t, 0.5, 1) for t in texts("Title", en, fa, (540, 1700), (960, 130), 84, INK, 110)]
     canvas += [level_button(i, first, intro_op) for i in range(20)]
-    canvas.append(button("Back", (540, 160), (400, 120), "Back", "بازگشت", [call("@UI", "MainMenu")], RED, RED_EDGE, 20,
-                         52))
+    canvas.append(anchored(button("Back", (540, 160), (400, 120), "Back", "بازگشت", [call("@UI", "MainMenu")], RED,
+                                  RED_EDGE, 20, 52), 0.5, 0))
     # The heart panel (when a level is started with no heart).
     hp = [blocker("Heart Card", (540, 1000), (880, 900), 300)]
     hp += texts("Heart Title", "Out of hearts", "قلبت تموم شده", (540, 1350), (760, 110), 76, INK, 315)
@@ -571,15 +583,15 @@ def level_menu(chapter):
     canvas.append(obj("Intro", (540, 960), [{"type": "VideoPlayer", "clip": clip, "length": 4}]))
     # Hidden at the start, so the language rule runs again when it first shows.
     canvas.append(obj("Intro Panel", (0, 0), [{"type": "LanguageScript"}], [
-        obj("Intro Blocker", (540, 960), [{"type": "Button", "size": [1080, 1920], "onClick": []},
-                                          sprite("Rectangle", (1, 1), [0, 0, 0, 0], 1000001)])] +
+        filling(obj("Intro Blocker", (540, 960), [{"type": "Button", "size": [1080, 1920], "onClick": []},
+                                                  sprite("Rectangle", (1, 1), [0, 0, 0, 0], 1000001)]))] +
         # A plate under the title, so it reads over any backdrop of the sequence.
         [obj("Intro Plate", (540, 1440), [sprite("RoundedRectangle", (760, 300), [0.11, 0.21, 0.34, 0.72], 1000002,
                                                  radius=0.25)])] +
         texts("Intro Title", INTRO_TITLES[chapter][0], INTRO_TITLES[chapter][1], (540, 1440), (700, 260), 96,
               "#ffffff", 1000003) + [
-        button("Skip", (880, 200), (260, 110), "Skip", "رد کن", [call("@UI", skip)], "#ffffff", INK, 1000005, 50,
-               text_color=INK)], active=False))
+        anchored(button("Skip", (880, 200), (260, 110), "Skip", "رد کن", [call("@UI", skip)], "#ffffff", INK, 1000005, 50,
+                        text_color=INK), 1, 0)], active=False))
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas})
     return {"objects": objects}
 

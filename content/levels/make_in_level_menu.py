@@ -14,7 +14,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 from make_menus import (INK, CARD, GOLD, GOLD_EDGE, SKY, SKY_EDGE, RED, RED_EDGE, GREEN, GREEN_EDGE, PURPLE,  # noqa: E402
-                        PURPLE_EDGE, AWAY, picture, sprite, label, obj, texts, call, button, blocker, slide_states, controller)
+                        PURPLE_EDGE, AWAY, picture, sprite, label, obj, texts, call, button, blocker, slide_states, controller,
+                        anchored)
 
 UI = "@/UI"
 ORDER = 300  # above the level, the timer and the result pop-up
@@ -31,7 +32,7 @@ def pause_button():
             obj("Bar R", (16, 0), [sprite("RoundedRectangle", (18, 60), "#ffffff", 41, radius=0.4)])]
     b = button("Pause", (110, 1790), (130, 130), None, None, [call(UI, "PauseButton")], SKY, SKY_EDGE, 40,
                extra_children=bars, shape="Circle")
-    return b
+    return anchored(b, 0, 1)
 
 
 def switch_row(name, en, fa, y, op, mark):

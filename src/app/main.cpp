@@ -49,7 +49,7 @@ const char* kUsage =
     "usage: zubo [--data-dir DIR]                 play in a window (the main menu)\n"
     "       zubo --headless --scene NAME|INDEX [--data-dir DIR] [--script FILE] [--frames N] [--dump FILE]\n"
     "                                             run without a window, feed the script, dump the state as JSON\n"
-    "       zubo --screenshot FILE --scene NAME|INDEX [--frames N] [--data-dir DIR] [--script FILE]\n"
+    "       zubo --screenshot FILE --scene NAME|INDEX [--frames N] [--data-dir DIR] [--script FILE] [--size WxH]\n"
     "                                             render the scene (after the script) to a PNG without a display\n"
     "       zubo --check                          validate every scene, prove every level solvable, then the report\n"
     "       zubo --report [--json]                one line per level: par, positions, dead ends, greedy and random\n"
@@ -57,6 +57,7 @@ const char* kUsage =
     "       zubo --generate [WORD...]             candidate level files for a designer (content/README.md); words:\n"
     "                                             %s\n"
     "       zubo --level FILE [--headless ...]      play one level file (in the window, again at every save)\n"
+    "  --size WxH      the screen in pixels (default: a 540x960 window, a 540x960 screenshot)\n"
     "       zubo --help                           this text\n"
     "  --content DIR   the content folder (default: the one beside the executable or in the source tree)\n"
     "  --frames N      0 to 100000 frames\n"
@@ -72,6 +73,7 @@ struct Args {
     std::vector<std::string> generateWords;
     std::string scene, script, dump, screenshot, dataDir, content, level;
     int frames = -1;
+    int width = 540, height = 960;
 };
 
 // The usage with the generator's words in their place.
@@ -117,6 +119,15 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
                              ", found \"" + n + "\"",
                        false;
             a.frames = int(std::stol(n));
+        } else if (f == "--size") {
+            if (i + 1 >= argc) return err = "--size needs WxH", false;
+            std::string v = argv[++i];
+            char* end = nullptr;
+            long w = std::strtol(v.c_str(), &end, 10);
+            long h = *end == 'x' ? std::strtol(end + 1, &end, 10) : 0;
+            if (*end || w < 16 || h < 16 || w > 8192 || h > 8192) return err = "--size: not WxH (16 to 8192 each): " + v, false;
+            a.width = int(w);
+            a.height = int(h);
         } else if (values.count(f)) {
             if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0 || !*argv[i + 1])
                 return err = f + " needs a value", false;
@@ -355,6 +366,7 @@ int main(int argc, char** argv) {
         if (!dataDir.empty()) o.storePath = dataDir + "/zubo.db";
         // Today's date, so that a run on a player's own folder writes no date from another moment.
         o.start = zubo::SystemClock().now();
+        if (!a.screenshot.empty()) o.screen = {a.width, a.height};
         zubo::HeadlessHost host(o);
         const auto tell = [](zubo::SaveTrouble t) {
             if (t != zubo::SaveTrouble::None) std::fprintf(stderr, "zubo: %s\n", zubo::saveTroubleText(t, false).c_str());
@@ -389,7 +401,7 @@ int main(int argc, char** argv) {
 #ifdef ZUBO_HAS_SDL
             zubo::sdl::TextShaper text;
             std::string why;
-            if (!zubo::sdl::saveScreenshot(host.engine(), text, root + "/art", a.screenshot, 540, 960, why)) {
+            if (!zubo::sdl::saveScreenshot(host.engine(), text, root + "/art", a.screenshot, a.width, a.height, why)) {
                 std::fprintf(stderr, "zubo: %s\n", why.c_str());
                 return 1;
             }
@@ -431,6 +443,8 @@ int main(int argc, char** argv) {
     zubo::sdl::SdlOptions o;
     o.dataDir = dataDir;
     o.artFolder = root + "/art";
+    o.windowWidth = a.width;
+    o.windowHeight = a.height;
     o.synthesize = [&lib](const std::string& clip) {
         auto it = lib.sounds().find(clip);
         return it == lib.sounds().end() ? std::vector<float>{} : zubo::content::synthesize(it->second, 44100);

@@ -305,6 +305,10 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
     // The whole map fits a 9:16 portrait view with a margin for the interface.
     float sizeForHeight = h / 2 + 2.2f, sizeForWidth = (w / 2 + 0.6f) * 16.0f / 9.0f;
     vars["cameraSize"] = std::max(sizeForHeight, sizeForWidth);
+    // What the camera shows whole on any screen: the map and a narrow margin
+    // (the interface has bands of its own above and below).
+    vars["viewWidth"] = w + 0.8f;
+    vars["viewHeight"] = h + 0.8f;
     vars["buildIndex"] = place.buildIndex;
     vars["nextIndex"] = place.buildIndex + 1;
     vars["chapter"] = place.buildIndex <= 21 ? 1 : place.buildIndex <= 42 ? 2 : 3;

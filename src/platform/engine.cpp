@@ -585,6 +585,7 @@ void Engine::frame(double realSeconds) {
 
     input_.beginFrame();
     runStarts();
+    if (backKey_ && input_.keyDown(Key::Escape)) backKey_(*this);
 
     if (time_.timeScale > 0) {
         fixedAccumulator_ += double(time_.deltaTime);

@@ -75,6 +75,7 @@ void Input::beginFrame() {
         unseenKeys_[i].up |= keys_[i].up;
         raw = {false, raw.up && raw.down};
     }
+    if (!keys_[idx(Key::Escape)].held) backTaken_ = false;
 }
 
 void Input::beginFixedStep() {

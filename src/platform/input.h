@@ -35,8 +35,10 @@ public:
     bool keyUp(Key k) const { return keys_[idx(k)].up; }
     bool keyDown(const std::string& name) const;
     bool keyHeld(const std::string& name) const;
-    // The back key of the device: Escape on the desktop.
-    bool backHeld() const { return keyHeld(Key::Escape); }
+    // The back key of the device: Escape on the desktop. Once a button took
+    // it (takeBack), it reads as not held until it is released.
+    bool backHeld() const { return keyHeld(Key::Escape) && !backTaken_; }
+    void takeBack() { backTaken_ = true; }
 
     // Edges as the current physics step sees them.
     bool fixedPointerDown() const { return fixedPointer_.down; }
@@ -70,6 +72,7 @@ private:
 
     Button pointer_;
     Vec2 pointerPos_;
+    bool backTaken_ = false;
     std::array<Button, kKeys> keys_{};
 
     bool rawPointerHeld_ = false;

@@ -147,6 +147,7 @@ using zubo::AudioPlayer;
 using zubo::Button;
 using zubo::Camera;
 using zubo::Canvas;
+using zubo::ScreenAnchor;
 using zubo::ParticleEffect;
 using zubo::Sprite;
 using zubo::TextLabel;
@@ -178,16 +179,24 @@ ZUBO_COMPONENT(Canvas,
     reg.field("designSize", &Canvas::designSize);
     reg.field("sortingOrder", &Canvas::sortingOrder))
 
+ZUBO_COMPONENT(ScreenAnchor,
+    reg.field("anchor", &ScreenAnchor::anchor);
+    reg.field("fill", &ScreenAnchor::fill))
+
 ZUBO_COMPONENT(Button,
     reg.field("size", &Button::size);
     reg.field("interactable", &Button::interactable);
-    reg.field("onClick", &Button::onClick))
+    reg.field("onClick", &Button::onClick);
+    reg.field("backKey", &Button::backKey))
 
 ZUBO_COMPONENT(Camera,
     reg.field("orthographicSize", &Camera::orthographicSize);
     reg.field("backdrop", &Camera::backdrop);
     reg.field("look", &Camera::look);
-    reg.field("background", &Camera::background))
+    reg.field("background", &Camera::background);
+    reg.field("fitArea", &Camera::fitArea);
+    reg.field("fitTop", &Camera::fitTop);
+    reg.field("fitBottom", &Camera::fitBottom))
 
 ZUBO_COMPONENT(AudioPlayer,
     reg.field("clip", &AudioPlayer::clip);

@@ -66,11 +66,24 @@ public:
     int sortingOrder = 0;
 };
 
+// Where an object under a Canvas (and everything under it) sits on a screen
+// of another shape than the design resolution: the design rectangle is kept
+// whole and centred, and the space around it grows; `anchor` says which edge
+// an object keeps its distance to (0 left/bottom, 0.5 centre, 1 right/top),
+// inside the safe area of a notched phone. With `fill` the object stretches
+// with the design rectangle to cover the whole screen (backdrops, dimming).
+class ScreenAnchor : public Component {
+public:
+    Vec2 anchor{0.5f, 0.5f};
+    bool fill = false;
+};
+
 class Button : public Component {
 public:
     Vec2 size{300, 120};  // hit area around the object's position
     bool interactable = true;
     SceneEvent onClick;
+    bool backKey = false;  // the back key presses it while it is the top-most such button on screen
     // Host side: a pointer released over the button.
     void click();
     int clicks = 0;  // clicks handled (tests)
@@ -87,6 +100,11 @@ public:
     // A folder of content/art whose drawings replace those of the same name
     // in this view (a chapter's own tiles, backdrop and pieces).
     std::string look;
+    // World units that must be seen whole (a level's board); the view then
+    // scales them as large as the screen allows between the interface's bands
+    // at the top and the bottom (design pixels). Zero: orthographicSize decides.
+    Vec2 fitArea{0, 0};
+    float fitTop = 0, fitBottom = 0;
     static Camera* main();  // the first active camera tagged "MainCamera", else the first camera
 };
 

@@ -1,5 +1,7 @@
 #include "hosts/headless/headless_host.h"
 
+#include "hosts/headless/view.h"
+
 namespace zubo {
 
 HeadlessHost::HeadlessHost(const HeadlessOptions& options)
@@ -13,6 +15,7 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options)
     engine_ = std::make_unique<Engine>(*services_);
     engine_->setScreen(options.screen);
     engine_->setGui(&gui_);
+    engine_->setBackKey([](Engine& e) { pressBack(e); });
 }
 
 HeadlessHost::~HeadlessHost() {

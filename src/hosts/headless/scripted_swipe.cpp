@@ -10,7 +10,7 @@ bool swipeFromCentre(HeadlessHost& host, PointerButtons& pointer, const std::str
     else if (direction == "down") d = {0, -300};
     else return false;
     Engine& e = host.engine();
-    const Vec2 centre{float(e.screen().width) / 2, float(e.screen().height) / 2};
+    const Vec2 centre = View::of(e).design / 2;
     pointer.press(e, centre);
     host.frame();
     pointer.move(e, centre + d);

@@ -26,6 +26,14 @@ struct Mapper {
     SDL_FPoint map(Vec2 d) const { return {float(vp.x) + d.x * k, float(vp.y) + (design.y - d.y) * k}; }
 };
 
+// The device's own forms are laid out in the reference rectangle, centred on the screen.
+Mapper referenceMapper(SDL_Rect vp) {
+    float k = std::min(float(vp.w) / View::reference.x, float(vp.h) / View::reference.y);
+    SDL_Rect inner{vp.x + int((float(vp.w) - View::reference.x * k) / 2), vp.y + int((float(vp.h) - View::reference.y * k) / 2),
+                   int(View::reference.x * k), int(View::reference.y * k)};
+    return {inner, View::reference, k};
+}
+
 // Outline of a shape in local units (before scale and rotation).
 std::vector<Vec2> outline(const Sprite& s) {
     std::vector<Vec2> pts;
@@ -172,8 +180,8 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
     Camera* cam = Camera::main();
     SDL_Color bg = toSdl(cam ? cam->background : Color{0.55f, 0.8f, 0.95f, 1});
     const SDL_FRect area{float(vp.x), float(vp.y), float(vp.w), float(vp.h)};
-    // The world stops at the letterbox: a shaking camera or a wide level
-    // does not spill into the bars.
+    // The world stops at the screen's edge: a shaking camera or a wide level
+    // does not spill past it.
     if (renderer_) SDL_RenderSetClipRect(renderer_, &vp);
     fill(area, {bg.r, bg.g, bg.b, 255});
     const std::string look = cam ? cam->look : std::string();
@@ -214,7 +222,9 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
         const SceneObject& o = it.c->object();
         Vec2 centre = designPosition(view, o);
         float k = designScale(view, o);
+        Vec2 stretch = designStretch(view, o);
         Vec2 scale = o.transform().lossyScale();
+        scale = {scale.x * stretch.x, scale.y * stretch.y};
         float rot = o.transform().rotation();
         // Off the screen (a panel waiting outside it): nothing to draw, and no
         // text to shape for it.
@@ -387,7 +397,7 @@ void SceneDrawer::intro(const VideoPlayer& v, SDL_Rect vp, float k) {
 }
 
 void SceneDrawer::box(SDL_Rect vp, float x, float y, float w, float h, SDL_Color c, float radius) {
-    Mapper m{vp, {1080, 1920}, float(vp.w) / 1080.0f};
+    Mapper m = referenceMapper(vp);
     Sprite s;
     s.shape = Shape::RoundedRectangle;
     s.size = {w, h};
@@ -399,7 +409,7 @@ void SceneDrawer::box(SDL_Rect vp, float x, float y, float w, float h, SDL_Color
 
 void SceneDrawer::line(SDL_Rect vp, const std::string& text, float x, float y, float size, SDL_Color c,
                        bool rightToLeft) {
-    Mapper m{vp, {1080, 1920}, float(vp.w) / 1080.0f};
+    Mapper m = referenceMapper(vp);
     int w = 0, h = 0;
     SDL_Texture* tex = textTexture(text, std::max(4, int(size * m.k)), c, rightToLeft, w, h);
     if (!tex) return;
@@ -427,9 +437,11 @@ bool saveScreenshot(Engine& engine, TextShaper& text, const std::string& artFold
     {
         Drawings art(artFolder);
         SceneDrawer drawer(r, text, &art);
-        float k = std::min(float(width) / float(engine.screen().width), float(height) / float(engine.screen().height));
-        int w = int(float(engine.screen().width) * k), h = int(float(engine.screen().height) * k);
-        drawer.draw(engine, {(width - w) / 2, (height - h) / 2, w, h});
+        ScreenSize screen = engine.screen();
+        screen.width = width;
+        screen.height = height;
+        engine.setScreen(screen);
+        drawer.draw(engine, {0, 0, width, height});
     }
     SDL_RenderPresent(r);
     bool ok = savePng(surface, png, why);

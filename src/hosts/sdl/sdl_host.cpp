@@ -362,7 +362,8 @@ struct WindowRun::State {
         drawer->quickStart(true);
         enginePtr = std::make_unique<Engine>(*services);
         Engine& engine = *enginePtr;
-        engine.setScreen({1080, 1920});
+        engine.setScreen({options.windowWidth, options.windowHeight});
+        engine.setBackKey([](Engine& e) { pressBack(e); });
         if (options.start) options.start(engine);
         notifications.due();
         last = SDL_GetPerformanceCounter();
@@ -370,7 +371,7 @@ struct WindowRun::State {
         steppedAhead = true;
         // The window is expected at the size asked for; if it opens otherwise,
         // the texts are shaped again at their real size.
-        viewport = letterbox(options.windowWidth, options.windowHeight);
+        viewport = {0, 0, options.windowWidth, options.windowHeight};
         drawer->draw(engine, viewport);
         device.draw(*drawer, viewport);
         drawSaveTrouble();
@@ -391,13 +392,6 @@ struct WindowRun::State {
         device.advance(*services, dt);
         if (!enginePtr->paused()) enginePtr->frame(dt);
         if (app.quitAsked) enginePtr->quit();
-    }
-
-    // The design resolution scaled to fit the window's pixels, centred.
-    static SDL_Rect letterbox(int ow, int oh) {
-        float k = std::min(float(ow) / 1080.0f, float(oh) / 1920.0f);
-        int vw = int(1080 * k), vh = int(1920 * k);
-        return {(ow - vw) / 2, (oh - vh) / 2, vw, vh};
     }
 
     ~State() {
@@ -428,15 +422,30 @@ struct WindowRun::State {
         return true;
     }
 
-    Vec2 toDesign(float wx, float wy) const {
-        float k = float(viewport.w) / 1080.0f;
-        return Vec2{(wx - float(viewport.x)) / k, 1920.0f - (wy - float(viewport.y)) / k};
+    // Mouse positions come in window pixels, the screen size the engine holds.
+    Vec2 toDesign(float wx, float wy) const { return View::of(enginePtr->screen(), nullptr).fromScreen(wx, wy); }
+    // The device's own forms are laid out in the reference rectangle, centred.
+    Vec2 toReference(Vec2 design) const {
+        return design - (View::of(enginePtr->screen(), nullptr).design - View::reference) / 2;
+    }
+    // The screen follows the window; the safe-area insets are the page's to set.
+    void followWindow() {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        if (ww <= 0 || wh <= 0) ww = ow, wh = oh;
+        ScreenSize s = enginePtr->screen();
+        s.width = ww;
+        s.height = wh;
+        enginePtr->setScreen(s);
+        viewport = {0, 0, ow, oh};
     }
 
     // One turn of the loop: events, one engine frame, drawing. False once the game has quit.
     bool turn() {
         Engine& engine = *enginePtr;
         if (engine.hasQuit()) return false;
+        followWindow();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -453,7 +462,7 @@ struct WindowRun::State {
                 case SDL_MOUSEBUTTONUP:
                     if (device.showing()) {
                         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                            device.tap(toDesign(float(e.button.x), float(e.button.y)));
+                            device.tap(toReference(toDesign(float(e.button.x), float(e.button.y))));
                         break;
                     }
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -466,11 +475,10 @@ struct WindowRun::State {
                 case SDL_FINGERDOWN:
                 case SDL_FINGERUP:
                 case SDL_FINGERMOTION: {
-                    int ww = 0, wh = 0;
-                    SDL_GetRendererOutputSize(renderer, &ww, &wh);
-                    Vec2 p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+                    const View v = View::of(engine.screen(), nullptr);
+                    Vec2 p{e.tfinger.x * v.design.x, (1 - e.tfinger.y) * v.design.y};
                     if (device.showing()) {
-                        if (e.type == SDL_FINGERUP) device.tap(p);
+                        if (e.type == SDL_FINGERUP) device.tap(toReference(p));
                         break;
                     }
                     if (e.type == SDL_FINGERDOWN) pointer.press(engine, p);
@@ -540,9 +548,7 @@ struct WindowRun::State {
             SDL_SensorGetData(gyro, d, 3);
             engine.input().gyro.rotationRate = {d[0], d[1], d[2]};
         }
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        viewport = letterbox(ow, oh);
+        followWindow();
 
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = double(now - last) / double(SDL_GetPerformanceFrequency());
