@@ -118,6 +118,19 @@ def button(name, pos, size, en, fa, calls, color=GOLD, edge=GOLD_EDGE, order=20,
                            {"type": "Button", "size": [w, h], "onClick": calls}], kids)
 
 
+def backed(o):
+    """The back key presses this button while it is the top-most such button on the screen."""
+    for c in o["components"]:
+        if c["type"] == "Button":
+            c["backKey"] = True
+    return o
+
+
+def dim(order):
+    """Darkens the whole screen behind a panel's card while the panel is open."""
+    return filling(obj("Dim", (540, 960), [sprite("Rectangle", (1080, 1920), [0, 0, 0, 0.5], order)]))
+
+
 def blocker(name, pos, size, order):
     """A card that catches taps so nothing under an open panel is pressed."""
     return obj(name, pos, [sprite("RoundedRectangle", size, CARD, order, INK, 10, 0.08),
@@ -155,7 +168,7 @@ def heart_bar(order=50):
                   tag="persian")]
     life = {"type": "LifeTextScript", "lifesEnglish": ["@Hearts En"], "lifesFarsi": ["@Hearts Fa"],
             "lifeTimeEnglish": "@Refill En", "lifeTimeFarsi": "@Refill Fa"}
-    return anchored(obj("Heart Bar", (0, 0), [life], [obj("Bar", (540, 1830), [sprite("RoundedRectangle", (1040, 110), "#f1faee", order - 5, SKY_EDGE, 5, 0.5)])] + hearts), 0.5, 1)
+    return anchored(obj("Heart Bar", (0, 0), [life], [obj("Bar", (540, 1830), [sprite("RoundedRectangle", (1040, 150), "#f1faee", order - 5, SKY_EDGE, 5, 0.5)])] + hearts), 0.5, 1)
 
 
 # ---------------------------------------------------------------------------
@@ -195,7 +208,7 @@ def main_menu():
 
     canvas = [
         heart_bar(),
-        anchored(button("Heart Plus", (340 + 1000 - 400, 1830), (90, 90), "+", "+", [call(M, "OpenAdPanel")],
+        anchored(button("Heart Plus", (340 + 1000 - 400, 1830), (140, 140), "+", "+", [call(M, "OpenAdPanel")],
                         color=GREEN, edge=GREEN_EDGE, order=60, font=60), 0.5, 1),
     ]
     canvas += [anchored(t, 0.5, 1) for t in texts("Hearts Full", "", "", (540, 1740), (600, 60), 40, RED, 120)]
@@ -209,15 +222,15 @@ def main_menu():
         obj("Eye R", (43, 27), [picture("characters/eye", (54, 65), 13)],
             [obj("Pupil", (6, -2), [picture("characters/pupil", (27, 32), 14)])])]))
     col.append(button("Play", (540, 800), (640, 160), "Play", "بازی", [call(M, "PlayButton")], font=72))
-    col.append(button("Shop", (372, 600), (296, 130), "Shop", "فروشگاه", [call(M, "ShopButton")], SKY, SKY_EDGE, font=52,
+    col.append(button("Shop", (372, 600), (296, 140), "Shop", "فروشگاه", [call(M, "ShopButton")], SKY, SKY_EDGE, font=52,
                       text_color=INK))
-    col.append(button("Settings", (708, 600), (296, 130), "Settings", "تنظیمات", [call(M, "SettingButton")], SKY,
+    col.append(button("Settings", (708, 600), (296, 140), "Settings", "تنظیمات", [call(M, "SettingButton")], SKY,
                       SKY_EDGE, font=52, text_color=INK))
-    col.append(button("Wheel Button", (372, 440), (296, 130), "Lucky Wheel", "گردونه شانس",
+    col.append(button("Wheel Button", (372, 440), (296, 140), "Lucky Wheel", "گردونه شانس",
                       [call("@Wheel", "FortuneWheelButton")], PURPLE, PURPLE_EDGE, font=46))
-    col.append(button("About", (708, 440), (296, 130), "About", "درباره ما", [call(M, "AboutUsButton")], SKY, SKY_EDGE,
+    col.append(button("About", (708, 440), (296, 140), "About", "درباره ما", [call(M, "AboutUsButton")], SKY, SKY_EDGE,
                       font=52, text_color=INK))
-    daily = button("Daily Reward", (540, 280), (640, 120), None, None, [call("@Daily", "DailyRewardButton")], GREEN,
+    daily = button("Daily Reward", (540, 280), (640, 140), None, None, [call("@Daily", "DailyRewardButton")], GREEN,
                    GREEN_EDGE, font=48)
     daily["components"][1]["interactable"] = False
     daily["children"] += texts("Daily Time", "", "", (0, 0), (600, 90), 46, "#ffffff", 40)
@@ -249,12 +262,12 @@ def app_notice(name, about, en, fa, pos, color, order=110, font=40):
 
 
 def back_button(name, op, target="@Menu", pos=(540, 420), order=230):
-    return button(name, pos, (380, 120), "Back", "بازگشت", [call(target, op)], RED, RED_EDGE, order, 52)
+    return backed(button(name, pos, (380, 140), "Back", "بازگشت", [call(target, op)], RED, RED_EDGE, order, 52))
 
 
 def chapters_panel():
     M = "@Menu"
-    kids = [blocker("Chapters Card", (540, 960), (960, 1400), 200)]
+    kids = [dim(199), blocker("Chapters Card", (540, 960), (960, 1400), 200)]
     kids += texts("Chapters Title", "Chapters", "فصل‌ها", (540, 1560), (800, 120), 84, INK, 215)
     kids += icon("Chapter Coin Icon", (420, 1440), (660, 1440), [picture("pieces/coin", (75, 75), 210)])
     kids += texts("Chapter Coins", "0", "0", (540, 1440), (160, 70), 48, INK, 215)
@@ -281,14 +294,15 @@ def chapters_panel():
 
 def buy_panel(key, en, fa, price, buy, exit_):
     M = "@Menu"
-    kids = [blocker(key + " Buy Card", (540, 960), (820, 760), 260)]
+    kids = [dim(259), blocker(key + " Buy Card", (540, 960), (820, 760), 260)]
     kids += texts(key + " Buy Title", en, fa, (540, 1230), (700, 110), 80, INK, 275)
     kids += texts(key + " Buy Note", "Earn 40 stars in the chapter before, or buy it now",
                   "۴۰ ستاره در فصل قبل بگیر یا همین حالا بخرش", (540, 1100), (740, 140), 40, INK, 275)
     kids += texts(key + " Price", "Buy for %d coins" % price, "خرید با %s سکه" % fa_digits(price), (540, 990),
                   (700, 90), 52, GOLD_EDGE, 275)
     kids.append(button(key + " Buy", (540, 840), (520, 140), "Buy", "بخر", [call(M, buy)], GREEN, GREEN_EDGE, 265, 64))
-    kids.append(button(key + " Close", (540, 680), (360, 110), "Close", "بستن", [call(M, exit_)], RED, RED_EDGE, 265, 50))
+    kids.append(backed(button(key + " Close", (540, 680), (360, 140), "Close", "بستن", [call(M, exit_)], RED, RED_EDGE,
+                              265, 50)))
     return obj(key + " Buy", (1600, 0), [], kids)
 
 
@@ -298,7 +312,7 @@ def fa_digits(n):
 
 def shop_panel():
     M = "@Menu"
-    kids = [blocker("Shop Card", (540, 960), (960, 1400), 200)]
+    kids = [dim(199), blocker("Shop Card", (540, 960), (960, 1400), 200)]
     kids += texts("Shop Title", "Shop", "فروشگاه", (540, 1560), (800, 120), 84, INK, 215)
     kids += icon("Shop Coin Icon", (300, 1400), mirrored((300, 1400)), [picture("pieces/coin", (87, 87), 210)])
     kids += texts("Shop Coins", "0", "0", (420, 1400), (160, 80), 56, INK, 215, fa_pos=mirrored((420, 1400)))
@@ -317,28 +331,28 @@ def shop_panel():
 
 def settings_panel():
     S = "@Settings Panel"
-    kids = [blocker("Settings Card", (540, 960), (960, 1400), 200)]
+    kids = [dim(199), blocker("Settings Card", (540, 960), (960, 1400), 200)]
     kids += texts("Settings Title", "Settings", "تنظیمات", (540, 1560), (800, 120), 84, INK, 215)
     rows = [("Sound", "صدا", "SoundButton", "Sound Tick"), ("Music", "موسیقی", "MusicButton", "Music Tick"),
             ("Vibration", "لرزش", "VibrateButton", "Vibration Tick"),
             ("Notifications", "اعلان‌ها", "NotifHandler", "Notification Tick")]
     for i, (en, fa, op, tick) in enumerate(rows):
         y = 1400 - i * 150
-        b = button(en + " Toggle", (540, y), (760, 120), None, None, [call(S, op)], "#f1faee", SKY_EDGE, 205)
+        b = button(en + " Toggle", (540, y), (760, 140), None, None, [call(S, op)], "#f1faee", SKY_EDGE, 205)
         b["children"] += texts(en + " Name", en, fa, (-80, 0), (520, 90), 54, INK, 220)
         b["children"].append(obj(tick + " Box", (300, 0), [sprite("RoundedRectangle", (80, 80), "#ffffff", 210, INK, 5, 0.2)]))
         b["children"].append(obj(tick, (300, 0), [sprite("Circle", (56, 56), GREEN, 212, GREEN_EDGE, 4)]))
         kids.append(b)
-    kids += texts("Language Title", "Language", "زبان", (540, 820), (700, 80), 56, INK, 215)
-    kids.append(button("English Button", (540, 700), (520, 120), "English", "English", [call(S, "English")], SKY,
+    kids += texts("Language Title", "Language", "زبان", (540, 830), (700, 80), 56, INK, 215)
+    kids.append(button("English Button", (540, 715), (520, 140), "English", "English", [call(S, "English")], SKY,
                        SKY_EDGE, 205, 56))
-    kids.append(button("Persian Button", (540, 700), (520, 120), "فارسی", "فارسی", [call(S, "Persian")], SKY,
+    kids.append(button("Persian Button", (540, 715), (520, 140), "فارسی", "فارسی", [call(S, "Persian")], SKY,
                        SKY_EDGE, 205, 56))
     # The language buttons read in their own language in both interfaces.
     for b in kids[-2:]:
         for c in b["children"]:
             c["components"][0]["rightToLeft"] = b["name"] == "Persian Button"
-    kids.append(button("Privacy", (540, 560), (520, 110), "Privacy options", "حریم خصوصی",
+    kids.append(button("Privacy", (540, 565), (520, 140), "Privacy options", "حریم خصوصی",
                        [call("@Ads", "ShowPrivacyOptionsFormButton")], "#f1faee", SKY_EDGE, 205, 44,
                        text_color=INK))
     kids.append(back_button("Settings Back", "SettingReturnButton", pos=(540, 400), order=205))
@@ -352,7 +366,7 @@ def settings_panel():
 
 def about_panel():
     M = "@Menu"
-    kids = [blocker("About Card", (540, 960), (960, 1400), 200)]
+    kids = [dim(199), blocker("About Card", (540, 960), (960, 1400), 200)]
     kids += texts("About Title", "About us", "درباره ما", (540, 1560), (800, 120), 84, INK, 215)
     kids += texts("About Text", "Zubo is made by a small studio.\nThank you for playing!",
                   "زوبو را یک استودیوی کوچک ساخته.\nممنون که بازی می‌کنی!", (540, 1360), (820, 200), 46, INK, 215)
@@ -366,7 +380,7 @@ def about_panel():
                        SKY_EDGE, 205, 54))
     kids.append(button("Profile", (540, 780), (640, 140), "Follow us", "ما را دنبال کن", [call(M, "OpenInstagram")],
                        PURPLE, PURPLE_EDGE, 205, 54))
-    kids.append(button("Reset Data", (540, 610), (520, 100), "Erase progress", "پاک کردن پیشرفت",
+    kids.append(button("Reset Data", (540, 610), (520, 140), "Erase progress", "پاک کردن پیشرفت",
                        [call("@UI", "ResetDataButton")], "#f1faee", RED_EDGE, 205, 40, text_color=RED_EDGE))
     kids.append(back_button("About Back", "AboutUsReturnButton", pos=(540, 400), order=205))
     return obj("About Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "AboutPanel"}], kids)
@@ -374,7 +388,7 @@ def about_panel():
 
 def heart_panel_main():
     M = "@Menu"
-    kids = [blocker("Heart Card", (540, 1000), (880, 900), 300)]
+    kids = [dim(299), blocker("Heart Card", (540, 1000), (880, 900), 300)]
     kids += texts("Heart Title", "More hearts", "قلب بیشتر", (540, 1350), (760, 110), 76, INK, 315)
     kids += texts("Heart Note", "Every level costs one heart.\nA heart comes back every 5 minutes.",
                   "هر مرحله یک قلب می‌خواهد.\nهر ۵ دقیقه یک قلب برمی‌گردد.", (540, 1210), (800, 150), 40, INK, 315)
@@ -382,18 +396,18 @@ def heart_panel_main():
                        [call(M, "HeartPurchaseCheck")], GREEN, GREEN_EDGE, 305, 52))
     kids.append(button("Heart Ad", (540, 880), (640, 140), "Watch an ad: +1 heart", "تبلیغ ببین: یک قلب",
                        [call("@Ads", "ShowRewardedAd", 2)], PURPLE, PURPLE_EDGE, 305, 48))
-    kids.append(button("Heart Close", (540, 700), (360, 110), "Close", "بستن", [call(M, "CloseAdPanel")], RED, RED_EDGE,
+    kids.append(button("Heart Close", (540, 700), (360, 140), "Close", "بستن", [call(M, "CloseAdPanel")], RED, RED_EDGE,
                        305, 50))
     return obj("Heart Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "HeartPanel"}], kids)
 
 
 def exit_panel():
     M = "@Menu"
-    kids = [blocker("Exit Card", (540, 960), (820, 560), 400)]
+    kids = [dim(399), blocker("Exit Card", (540, 960), (820, 560), 400)]
     kids += texts("Exit Question", "Leave the game?", "از بازی خارج می‌شوی؟", (540, 1100), (740, 110), 64, INK, 415)
-    kids.append(button("Exit Yes", (360, 900), (300, 130), "Yes", "بله", [call(M, "ExitPanelAccept")], RED, RED_EDGE,
+    kids.append(button("Exit Yes", (360, 900), (300, 140), "Yes", "بله", [call(M, "ExitPanelAccept")], RED, RED_EDGE,
                        405, 56))
-    kids.append(button("Exit No", (720, 900), (300, 130), "No", "نه", [call(M, "ExitPanelCancel")], GREEN, GREEN_EDGE,
+    kids.append(button("Exit No", (720, 900), (300, 140), "No", "نه", [call(M, "ExitPanelCancel")], GREEN, GREEN_EDGE,
                        405, 56))
     return obj("Exit Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "ExitPanel"}], kids)
 
@@ -413,7 +427,7 @@ SECTOR_ANGLE = [i * 45 for i in range(8)]
 def wheel_panel():
     import math
     W = "@Wheel"
-    kids = [blocker("Wheel Card", (540, 960), (960, 1400), 250)]
+    kids = [dim(249), blocker("Wheel Card", (540, 960), (960, 1400), 250)]
     kids += texts("Wheel Title", "Lucky wheel", "گردونه شانس", (540, 1560), (800, 120), 80, INK, 265)
     disc_kids = []
     for i, (_, _, _, en, fa, col) in enumerate(SECTORS):
@@ -447,11 +461,11 @@ def wheel_panel():
     kids += icon("Wheel Heart Icon", (870, 1430), mirrored((870, 1430)), [picture("icons/heart", (67, 67), 260, RED)])
     kids += texts("Wheel Hearts", "0", "0", (950, 1430), (120, 70), 44, INK, 265, fa_pos=mirrored((950, 1430)))
     kids += texts("Wheel Status", "", "", (540, 700), (820, 80), 50, GOLD_EDGE, 265)
-    kids.append(button("Spin", (360, 560), (340, 130), "Spin", "بچرخون", [call(W, "SpinTheWheel")], GREEN, GREEN_EDGE,
+    kids.append(button("Spin", (360, 560), (340, 140), "Spin", "بچرخون", [call(W, "SpinTheWheel")], GREEN, GREEN_EDGE,
                        258, 56))
-    kids.append(button("Wheel Ad", (720, 560), (340, 130), "Ad: +1 spin", "تبلیغ: یک شانس",
+    kids.append(button("Wheel Ad", (720, 560), (340, 140), "Ad: +1 spin", "تبلیغ: یک شانس",
                        [call("@Ads", "ShowRewardedAd", 1)], PURPLE, PURPLE_EDGE, 258, 44))
-    kids.append(button("Wheel Close", (540, 400), (360, 110), "Close", "بستن", [call(W, "CloseFW")], RED, RED_EDGE, 258,
+    kids.append(button("Wheel Close", (540, 400), (360, 140), "Close", "بستن", [call(W, "CloseFW")], RED, RED_EDGE, 258,
                        50))
     return obj("Wheel Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "WheelPanel"}], kids)
 
@@ -562,10 +576,10 @@ def level_menu(chapter):
     canvas = [heart_bar(), anchored(obj("Title Card", (540, 1700), [picture("panels/hud_plate", (1000, 190), 100)]), 0.5, 1)]
     canvas += [anchored(t, 0.5, 1) for t in texts("Title", en, fa, (540, 1700), (960, 130), 84, INK, 110)]
     canvas += [level_button(i, first, intro_op) for i in range(20)]
-    canvas.append(anchored(button("Back", (540, 160), (400, 120), "Back", "بازگشت", [call("@UI", "MainMenu")], RED,
+    canvas.append(anchored(button("Back", (540, 160), (400, 140), "Back", "بازگشت", [call("@UI", "MainMenu")], RED,
                                   RED_EDGE, 20, 52), 0.5, 0))
     # The heart panel (when a level is started with no heart).
-    hp = [blocker("Heart Card", (540, 1000), (880, 900), 300)]
+    hp = [dim(299), blocker("Heart Card", (540, 1000), (880, 900), 300)]
     hp += texts("Heart Title", "Out of hearts", "قلبت تموم شده", (540, 1350), (760, 110), 76, INK, 315)
     hp += icon("Heart Coin Icon", (320, 1220), mirrored((320, 1220)), [picture("pieces/coin", (75, 75), 310)])
     hp += texts("Heart Coins", "0", "0", (430, 1220), (140, 70), 48, INK, 315, fa_pos=mirrored((430, 1220)))
@@ -574,9 +588,9 @@ def level_menu(chapter):
     hp.append(button("Heart Buy", (540, 1060), (640, 140), "One heart: 20 coins", "یک قلب: ۲۰ سکه",
                      [call("@Heart Menu", "HeartPurchaseCheck")], GREEN, GREEN_EDGE, 305, 50))
     hp += texts("Heart Status", "", "", (540, 950), (760, 70), 44, RED, 315)
-    hp.append(button("Heart Ad", (540, 840), (640, 130), "Watch an ad: +1 heart", "تبلیغ ببین: یک قلب",
+    hp.append(button("Heart Ad", (540, 840), (640, 140), "Watch an ad: +1 heart", "تبلیغ ببین: یک قلب",
                      [call("@Ads", "ShowRewardedAd", 2)], PURPLE, PURPLE_EDGE, 305, 46))
-    hp.append(button("Heart Close", (540, 680), (360, 110), "Close", "بستن", [call("@Heart Menu", "CloseAdPanel")], RED,
+    hp.append(button("Heart Close", (540, 680), (360, 140), "Close", "بستن", [call("@Heart Menu", "CloseAdPanel")], RED,
                      RED_EDGE, 305, 50))
     canvas.append(obj("Heart Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "HeartPanelLevels"}], hp))
     # The chapter intro: a drawn video and its skip button.
@@ -590,15 +604,49 @@ def level_menu(chapter):
                                                  radius=0.25)])] +
         texts("Intro Title", INTRO_TITLES[chapter][0], INTRO_TITLES[chapter][1], (540, 1440), (700, 260), 96,
               "#ffffff", 1000003) + [
-        anchored(button("Skip", (880, 200), (260, 110), "Skip", "رد کن", [call("@UI", skip)], "#ffffff", INK, 1000005, 50,
+        anchored(button("Skip", (880, 200), (260, 140), "Skip", "رد کن", [call("@UI", skip)], "#ffffff", INK, 1000005, 50,
                         text_color=INK), 1, 0)], active=False))
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas})
     return {"objects": objects}
 
 
+# Buttons the back key presses (besides the panels' back buttons): each panel's
+# way out, the exit question's "No" and the level menus' way back.
+BACK_KEY = {"Heart Close", "Exit No", "Wheel Close", "Back"}
+
+
+def mark_back_key(objects, names=BACK_KEY):
+    for o in objects:
+        if o.get("name") in names:
+            backed(o)
+        mark_back_key(o.get("children", []), names)
+    return objects
+
+
+def add_click_sound(objects):
+    """Every button that does something says so: its first call plays the tap."""
+    for o in objects:
+        for c in o.get("components", []):
+            if c.get("type") == "Button" and c.get("onClick") and c["onClick"][0].get("target") != CLICK:
+                c["onClick"] = [call(CLICK, "PlaySound")] + c["onClick"]
+        add_click_sound(o.get("children", []))
+    return objects
+
+
+CLICK = "@Button Sound"
+
+
+def click_sound():
+    return {"name": "Button Sound", "components": [{"type": "AudioPlayer", "clip": "button"}, {"type": "SoundPlayScript"}]}
+
+
 def write(path, doc):
     with open(os.path.join(HERE, path), "w", encoding="utf-8") as f:
         # Compact: the menus are generated, and the game reads them at every start.
+        mark_back_key(doc.get("objects", []))
+        if any(o.get("name") == "Canvas" for o in doc.get("objects", [])):
+            doc["objects"] = [o for o in doc["objects"] if o.get("name") != "Button Sound"] + [click_sound()]
+            add_click_sound(doc["objects"])
         json.dump(doc, f, ensure_ascii=False, separators=(",", ":"))
         f.write("\n")
 

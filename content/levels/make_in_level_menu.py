@@ -5,7 +5,8 @@ the coins, resume, retry, hint, quit and the sound and vibration switches, the
 retry question (with "Panel Not Enough (Heart)"), the quit question, the hint
 offer and the level's help. Every text in English and Persian.
 Run it from anywhere: python3 content/levels/make_in_level_menu.py
-It replaces only its own objects in the frame; the rest is kept as it is.
+It replaces only its own objects in the frame (and marks the buttons the back
+key presses); the rest is kept as it is.
 """
 import json
 import os
@@ -15,9 +16,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 from make_menus import (INK, CARD, GOLD, GOLD_EDGE, SKY, SKY_EDGE, RED, RED_EDGE, GREEN, GREEN_EDGE, PURPLE,  # noqa: E402
                         PURPLE_EDGE, AWAY, picture, sprite, label, obj, texts, call, button, blocker, slide_states, controller,
-                        anchored)
+                        anchored, mark_back_key, dim, add_click_sound, click_sound)
 
 UI = "@/UI"
+PAUSE = "@/Canvas/Pause Panel"
+# The retry and quit questions take the pause card's place; giving them up brings it back.
+PAUSE_AWAY = {"target": PAUSE, "component": "AnimationPlayer", "op": "Play", "args": ["Puse Close Animation"]}
+PAUSE_BACK = {"target": PAUSE, "component": "AnimationPlayer", "op": "Play", "args": ["Puse Open Animation"]}
 ORDER = 300  # above the level, the timer and the result pop-up
 
 
@@ -30,13 +35,13 @@ def real_time(player):
 def pause_button():
     bars = [obj("Bar L", (-16, 0), [sprite("RoundedRectangle", (18, 60), "#ffffff", 41, radius=0.4)]),
             obj("Bar R", (16, 0), [sprite("RoundedRectangle", (18, 60), "#ffffff", 41, radius=0.4)])]
-    b = button("Pause", (110, 1790), (130, 130), None, None, [call(UI, "PauseButton")], SKY, SKY_EDGE, 40,
+    b = button("Pause", (110, 1790), (140, 140), None, None, [call(UI, "PauseButton")], SKY, SKY_EDGE, 40,
                extra_children=bars, shape="Circle")
     return anchored(b, 0, 1)
 
 
 def switch_row(name, en, fa, y, op, mark):
-    b = button(name, (540, y), (700, 120), None, None, [call(UI, op)], "#f1faee", SKY_EDGE, ORDER + 5)
+    b = button(name, (540, y), (700, 140), None, None, [call(UI, op)], "#f1faee", SKY_EDGE, ORDER + 5)
     b["children"] += texts(name + " Name", en, fa, (-70, 0), (480, 90), 52, INK, ORDER + 20)
     # The box is the switch's place; the mark in it shows it on.
     b["children"].append(obj(mark + " Box", (270, 0), [sprite("RoundedRectangle", (80, 80), "#ffffff", ORDER + 10, INK, 5, 0.2)]))
@@ -46,34 +51,34 @@ def switch_row(name, en, fa, y, op, mark):
 
 def pause_panel():
     o = ORDER
-    kids = [blocker("Pause Card", (540, 960), (920, 1420), o)]
+    kids = [dim(o - 1), blocker("Pause Card", (540, 960), (920, 1420), o)]
     kids += texts("Pause Title", "Paused", "توقف", (540, 1570), (800, 120), 84, INK, o + 15)
     kids.append(obj("Pause Coin", (450, 1440), [picture("pieces/coin", (92, 92), o + 10)]))
     kids.append(obj("Pause Coins En", (620, 1440), [label("0", (220, 80), 56, INK, o + 15, align="Left")], tag="english"))
     kids.append(obj("Pause Coins Fa", (620, 1440), [label("0", (220, 80), 56, INK, o + 15, rtl=True, align="Left")],
                     tag="persian"))
-    kids.append(button("Resume", (540, 1290), (640, 130), "Resume", "ادامه", [call(UI, "ResumeButton")], GREEN,
+    kids.append(button("Resume", (540, 1290), (640, 140), "Resume", "ادامه", [call(UI, "ResumeButton")], GREEN,
                        GREEN_EDGE, o + 5, 58))
-    kids.append(button("Retry", (540, 1140), (640, 130), "Retry: one heart", "دوباره: یک قلب", [call(UI, "RetryButton")],
+    kids.append(button("Retry", (540, 1140), (640, 140), "Retry: one heart", "دوباره: یک قلب", [PAUSE_AWAY, call(UI, "RetryButton")],
                        GOLD, GOLD_EDGE, o + 5, 52))
-    kids.append(button("Hint", (540, 990), (640, 130), "Hint", "راهنما", [call(UI, "HintButton")], PURPLE, PURPLE_EDGE,
+    kids.append(button("Hint", (540, 990), (640, 140), "Hint", "راهنما", [call(UI, "HintButton")], PURPLE, PURPLE_EDGE,
                        o + 5, 56))
-    kids.append(switch_row("Sound Switch", "Sound", "صدا", 830, "SoundButton", "Sound Mark"))
+    kids.append(switch_row("Sound Switch", "Sound", "صدا", 840, "SoundButton", "Sound Mark"))
     kids.append(switch_row("Vibration Switch", "Vibration", "لرزش", 690, "VibrateButton", "Vibration Mark"))
-    kids.append(button("Quit", (540, 520), (640, 130), "Quit to the menu", "خروج به منو", [call(UI, "QuitButton")], RED,
+    kids.append(button("Quit", (540, 520), (640, 140), "Quit to the menu", "خروج به منو", [PAUSE_AWAY, call(UI, "QuitButton")], RED,
                        RED_EDGE, o + 5, 50))
     return obj("Pause Panel", (0, AWAY), [real_time({"type": "AnimationPlayer", "controller": "PausePanel"})], kids)
 
 
 def refresh_panel():
     o = ORDER + 100
-    kids = [blocker("Retry Card", (540, 1000), (860, 760), o)]
+    kids = [dim(o - 1), blocker("Retry Card", (540, 1000), (860, 760), o)]
     kids += texts("Retry Title", "Start again?", "از اول؟", (540, 1260), (760, 110), 76, INK, o + 15)
     kids += texts("Retry Note", "Starting again costs one heart.", "شروع دوباره یک قلب می‌خواهد.", (540, 1140),
                   (780, 90), 42, INK, o + 15)
-    kids.append(button("Retry Yes", (540, 1000), (560, 130), "Yes, one heart", "بله، یک قلب",
+    kids.append(button("Retry Yes", (540, 1000), (560, 140), "Yes, one heart", "بله، یک قلب",
                        [call(UI, "RetryAcceptButton")], GREEN, GREEN_EDGE, o + 5, 52))
-    kids.append(button("Retry No", (540, 850), (360, 110), "Cancel", "لغو", [call(UI, "RetryCancelButton")], RED,
+    kids.append(button("Retry No", (540, 850), (360, 140), "Cancel", "لغو", [call(UI, "RetryCancelButton"), PAUSE_BACK], RED,
                        RED_EDGE, o + 5, 50))
     # Found by name when there is no heart left, so it stays active, only shrunk away.
     note = obj("Panel Not Enough (Heart)", (540, 720), [real_time({"type": "AnimationPlayer", "controller": "NotEnough"}),
@@ -91,25 +96,25 @@ def hidden_panel(name, kids):
 
 def quit_panel():
     o = ORDER + 200
-    kids = [blocker("Quit Card", (540, 1000), (860, 640), o)]
+    kids = [dim(o - 1), blocker("Quit Card", (540, 1000), (860, 640), o)]
     kids += texts("Quit Title", "Leave the level?", "از مرحله خارج می‌شوید؟", (540, 1200), (780, 110), 64, INK, o + 15)
-    kids.append(button("Quit Yes", (540, 1020), (520, 130), "Leave", "خروج", [call(UI, "QuitButtonAccept")], RED,
+    kids.append(button("Quit Yes", (540, 1020), (520, 140), "Leave", "خروج", [call(UI, "QuitButtonAccept")], RED,
                        RED_EDGE, o + 5, 56))
-    kids.append(button("Quit No", (540, 870), (520, 120), "Stay", "ماندن", [call(UI, "QuitButtonCancel")], GREEN,
+    kids.append(button("Quit No", (540, 870), (520, 140), "Stay", "ماندن", [call(UI, "QuitButtonCancel"), PAUSE_BACK], GREEN,
                        GREEN_EDGE, o + 5, 52))
     return hidden_panel("Quit Panel", kids)
 
 
 def hint_panel():
     o = ORDER + 200
-    kids = [blocker("Hint Card", (540, 1000), (860, 760), o)]
+    kids = [dim(o - 1), blocker("Hint Card", (540, 1000), (860, 760), o)]
     kids += texts("Hint Title", "A hint?", "راهنما؟", (540, 1260), (760, 110), 76, INK, o + 15)
     kids += texts("Hint Note", "See the way through this level\nfor 20 coins. The level starts again.",
                   "راه این مرحله را با ۲۰ سکه ببینید.\nمرحله از اول شروع می‌شود.", (540, 1120), (800, 150), 40, INK,
                   o + 15)
-    kids.append(button("Hint Buy", (540, 960), (560, 130), "Buy: 20 coins", "خرید: ۲۰ سکه",
+    kids.append(button("Hint Buy", (540, 960), (560, 140), "Buy: 20 coins", "خرید: ۲۰ سکه",
                        [call(UI, "HintButtonAccept")], GREEN, GREEN_EDGE, o + 5, 52))
-    kids.append(button("Hint No", (540, 810), (360, 110), "Close", "بستن", [call(UI, "HintButtonCancel")], RED,
+    kids.append(button("Hint No", (540, 810), (360, 140), "Close", "بستن", [call(UI, "HintButtonCancel")], RED,
                        RED_EDGE, o + 5, 50))
     note = obj("Not Enough Coins", (540, 690), [real_time({"type": "AnimationPlayer", "controller": "NotEnough"}),
                                                 sprite("RoundedRectangle", (700, 110), RED, o + 30, RED_EDGE, 6, 0.4)],
@@ -121,18 +126,21 @@ def hint_panel():
 
 def help_panel():
     o = ORDER + 200
-    kids = [blocker("Help Card", (540, 1000), (860, 760), o)]
+    kids = [dim(o - 1), blocker("Help Card", (540, 1000), (860, 760), o)]
     kids += texts("Help Title", "The way through", "راه حل", (540, 1260), (760, 110), 72, INK, o + 15)
     kids += texts("Help Note", "Swipe in this order:", "به این ترتیب بکشید:", (540, 1170), (760, 70), 44, INK, o + 15)
     # A long way through wraps to three lines before it is drawn smaller.
     kids += texts("Help Swipes", "$hint", "$hintFa", (540, 1040), (780, 180), 48, PURPLE_EDGE, o + 15)
     kids += texts("Help Par", "Fewest swipes: $par", "کمترین حرکت: $parFa", (540, 905), (760, 60), 40, INK, o + 15)
-    kids.append(button("Help Close", (540, 790), (360, 110), "Close", "بستن", [call(UI, "ResumeButton")], GREEN,
+    kids.append(button("Help Close", (540, 790), (360, 140), "Close", "بستن", [call(UI, "ResumeButton")], GREEN,
                        GREEN_EDGE, o + 5, 50))
     return hidden_panel("Help Panel", kids)
 
 
 MINE = {"Pause", "Pause Panel", "Retry Panel", "Quit Panel", "Hint Panel", "Help Panel"}
+# What the back key presses in a level: the pause button, each open panel's way
+# out, and the result pop-up's way to the level menu.
+BACK_KEY = {"Pause", "Resume", "Retry No", "Quit No", "Hint No", "Help Close", "To Menu"}
 
 
 def in_level_ui():
@@ -168,6 +176,9 @@ def main():
             o["children"] += [pause_button(), pause_panel(), refresh_panel(), quit_panel(), hint_panel(), help_panel()]
         if o.get("name") == "UI":
             o["components"] = [c for c in o["components"] if c.get("type") != "InLevelUI"] + [in_level_ui()]
+    mark_back_key(frame["objects"], BACK_KEY)
+    frame["objects"] = [o for o in frame["objects"] if o.get("name") != "Button Sound"] + [click_sound()]
+    add_click_sound(frame["objects"])
     with open(path, "w", encoding="utf-8") as f:
         json.dump(frame, f, ensure_ascii=False, indent=1)
         f.write("\n")

@@ -8,6 +8,13 @@ namespace zubo {
 
 void PopUpStarSounds::start() { sound = get<AudioPlayer>(); }
 
+void PopUpStarSounds::Won() {
+    if (!sound) sound = get<AudioPlayer>();
+    if (!sound || win.empty()) return;
+    // Beside the stars' sounds, which the same player makes.
+    if (actors::soundOn()) sound->PlayOneShot(win);
+}
+
 void PopUpStarSounds::playClip(size_t index) {
     // The events may come before the first frame of the newly shown pop-up.
     if (!sound) sound = get<AudioPlayer>();
@@ -27,6 +34,7 @@ void PopUpStarSounds::playClip(size_t index) {
 
 using zubo::PopUpStarSounds;
 
-ZUBO_COMPONENT(PopUpStarSounds, reg.field("stars", &PopUpStarSounds::stars);
+ZUBO_COMPONENT(PopUpStarSounds, reg.field("stars", &PopUpStarSounds::stars); reg.field("win", &PopUpStarSounds::win);
+               reg.op("Won", &PopUpStarSounds::Won);
                reg.op("FirstStar", &PopUpStarSounds::FirstStar); reg.op("SecondStar", &PopUpStarSounds::SecondStar);
                reg.op("ThirdStar", &PopUpStarSounds::ThirdStar); reg.op("NoStar", &PopUpStarSounds::NoStar))

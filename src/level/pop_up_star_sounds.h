@@ -14,6 +14,9 @@ class PopUpStarSounds : public Component {
 public:
     // Content: first star, second star, third star, no star.
     std::vector<std::string> stars;
+    std::string win;  // the melody of a finished level, under the stars
+
+    void Won();  // an event as the pop-up opens
 
     void start() override;
 

@@ -710,12 +710,24 @@ void Engine::endOfFrame() {
                                           [](const std::unique_ptr<SceneObject>& o) { return o->destroyRequested_; }),
                            objects_.end());
     }
-    if (pendingLoad_ != -2 && !loading_) {
+    const double now = time_.realtimeSinceStartup;
+    if (pendingLoad_ != -2 && !loading_ && fadeSeconds_ > 0 && fadeOutSince_ < 0) fadeOutSince_ = now;
+    if (pendingLoad_ != -2 && !loading_ && (fadeSeconds_ <= 0 || now - fadeOutSince_ >= fadeSeconds_)) {
         int index = pendingLoad_;
         pendingLoad_ = -2;
         buildScene(scenes_[size_t(index)].name, index, scenes_[size_t(index)].build);
+        fadeOutSince_ = -1;
+        fadeInSince_ = fadeSeconds_ > 0 ? now : -1;
     }
     services_.store().endFrame();
+}
+
+float Engine::sceneFade() const {
+    if (fadeSeconds_ <= 0) return 0;
+    const double now = time_.realtimeSinceStartup;
+    if (fadeOutSince_ >= 0) return float(std::clamp((now - fadeOutSince_) / fadeSeconds_, 0.0, 1.0));
+    if (fadeInSince_ >= 0) return float(1 - std::clamp((now - fadeInSince_) / fadeSeconds_, 0.0, 1.0));
+    return 0;
 }
 
 void Engine::pause(bool paused) {

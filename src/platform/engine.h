@@ -68,11 +68,11 @@ private:
     std::unordered_map<std::type_index, void*> others_;
 };
 
+// The screen in its own pixels; the safe-area insets keep the interface
+// clear of a phone's notch and rounded corners.
 struct ScreenSize {
     int width = 1080;
     int height = 1920;
-    // Edges the device keeps for itself (a notch, rounded corners, the home
-    // bar), in window pixels from each side; the HUD stays inside them.
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
 };
 
@@ -91,8 +91,7 @@ public:
     void setSceneList(std::vector<SceneEntry> scenes);
     const std::vector<SceneEntry>& sceneList() const { return scenes_; }
     int sceneIndexOf(const std::string& name) const;  // -1 when absent
-    // Both load at the end of the current frame; the last request wins. A
-    // loaded scene starts at time scale 1.
+    // Both load at the end of the current frame; the last request wins.
     void loadScene(int buildIndex);
     void loadScene(const std::string& name);
     // Loads at once (hosts at start-up, tests). Returns false for an unknown scene.
@@ -163,6 +162,17 @@ public:
     Services& services() { return services_; }
     ScreenSize screen() const { return screen_; }
     void setScreen(ScreenSize s) { screen_ = s; }
+
+    // A scene change fades out for `seconds` of real time before the load and
+    // in for as long after it, with input going to the new scene at once (the
+    // window sets it; headless runs load at the end of the frame, as before).
+    void setSceneFade(float seconds) { fadeSeconds_ = seconds; }
+    // How dark the change is now: 0 clear, 1 black.
+    float sceneFade() const;
+
+    // What the back key does when it goes down, before the frame's physics
+    // and updates (the hosts press the top-most back button on screen).
+    void setBackKey(std::function<void(Engine&)> f) { backKey_ = std::move(f); }
 
     // Immediate-mode drawing for the frame: the host sets the Gui it draws with.
     void setGui(Gui* gui) { gui_ = gui; }
@@ -236,6 +246,9 @@ private:
     float smoothAccumulator_ = 0;
     RoutineId nextRoutineId_ = 1;
     std::function<void(const std::string&, const std::string&)> loadFailed_;
+    std::function<void(Engine&)> backKey_;
+    float fadeSeconds_ = 0;
+    double fadeOutSince_ = -1, fadeInSince_ = -1;
 };
 
 inline const Time& Component::time() const { return engine_->time(); }

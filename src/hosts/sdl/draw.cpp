@@ -315,6 +315,8 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
             intro(*v, vp, m.k);
         }
     }
+    // A scene change fades through black.
+    if (float veil = engine.sceneFade(); veil > 0) fill(area, {0, 0, 0, Uint8(std::lround(veil * 255))});
     if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
     if (art_) {
         art_->sweep();

@@ -364,6 +364,7 @@ struct WindowRun::State {
         Engine& engine = *enginePtr;
         engine.setScreen({options.windowWidth, options.windowHeight});
         engine.setBackKey([](Engine& e) { pressBack(e); });
+        engine.setSceneFade(0.12f);
         if (options.start) options.start(engine);
         notifications.due();
         last = SDL_GetPerformanceCounter();
