@@ -91,7 +91,8 @@ public:
     void setSceneList(std::vector<SceneEntry> scenes);
     const std::vector<SceneEntry>& sceneList() const { return scenes_; }
     int sceneIndexOf(const std::string& name) const;  // -1 when absent
-    // Both load at the end of the current frame; the last request wins.
+    // Both load at the end of the current frame; the last request wins. A
+    // loaded scene starts at time scale 1.
     void loadScene(int buildIndex);
     void loadScene(const std::string& name);
     // Loads at once (hosts at start-up, tests). Returns false for an unknown scene.
