@@ -1,6 +1,7 @@
 // Plays the browser build in Debian's headless chromium at a phone's size, by
 // touch, as an installed app:
-// - first start: the main menu appears; the manifest parses, its icons load
+// - first start: the main menu appears and fills the page (no bars above or
+//   below it); the manifest parses, its icons load
 //   at their sizes, the browser finds the app installable, the service worker
 //   is active, persistent storage was asked for;
 // - offline: a reload still shows the main menu; tapping through the level
@@ -130,11 +131,39 @@ const state = () => page.evaluate(() => JSON.parse(Module.ccall('zubo_web_state'
 const scene = async () => (await state()).scene;
 const textOf = (name) => page.evaluate((n) => Module.ccall('zubo_web_text', 'string', ['string'], [n]), name);
 
-// design pixels (1080 x 1920, y up) -> page pixels, through the host's letterbox
+const canvasBox = () => page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return { w: r.width, h: r.height, x: r.left, y: r.top }; });
+
+// design pixels (y up; the design grows with the canvas's shape) -> page pixels
 async function toPage(x, y) {
-  const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return { w: r.width, h: r.height, x: r.left, y: r.top }; });
-  const k = Math.min(box.w / 1080, box.h / 1920);
-  return { x: box.x + (box.w - 1080 * k) / 2 + x * k, y: box.y + (box.h - 1920 * k) / 2 + (1920 - y) * k };
+  const box = await canvasBox();
+  const [w, h] = (await state()).design;
+  const k = box.w / w;
+  return { x: box.x + x * k, y: box.y + (h - y) * k };
+}
+
+// The phone's own forms (consent, review) keep to the 1080 x 1920 reference, centred.
+async function toPageOfReference(x, y) {
+  const [w, h] = (await state()).design;
+  return toPage(x + (w - 1080) / 2, y + (h - 1920) / 2);
+}
+
+// The share of a page row (0 top, -1 bottom) that is black, as bars are.
+async function blackInRow(row) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ([data, row]) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${data}`;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, row < 0 ? img.height + row : row, img.width, 1).data;
+    let black = 0;
+    for (let i = 0; i < px.length; i += 4) if (px[i] + px[i + 1] + px[i + 2] < 24) black++;
+    return black / img.width;
+  }, [png, row]);
 }
 
 const whereIs = (name) => page.evaluate((n) => Module.ccall('zubo_web_where', 'string', ['string'], [n]), name);
@@ -162,7 +191,8 @@ async function tap(name) {
 
 // a finger drawn across the middle of the screen, as a player swipes
 async function swipe(direction) {
-  const c = await toPage(540, 960);
+  const [w, h] = (await state()).design;
+  const c = await toPage(w / 2, h / 2);
   const d = { right: [1, 0], left: [-1, 0], up: [0, -1], down: [0, 1] }[direction];
   const cdp = await context.newCDPSession(page);
   const steps = 6;
@@ -224,11 +254,19 @@ try {
   // a first visit is asked about ads first; the player answers "No, general ads only"
   const asked = await waitFor((s) => s.deviceScreen, 'the consent form', 4000).catch(() => null);
   if (asked) {
-    await tapped(540, 740);
+    const p = await toPageOfReference(540, 740);
+    await page.touchscreen.tap(p.x, p.y);
     await waitFor((s) => !s.deviceScreen, 'the consent form to close');
   }
   await page.waitForTimeout(500);
   await page.screenshot({ path: join(shots, 'web_main_menu.png') });
+  // the game fills the page: no bars above or below it
+  const box = await canvasBox();
+  const [designW, designH] = (await state()).design;
+  const bars = [await blackInRow(0), await blackInRow(-1)];
+  check(box.x === 0 && box.y === 0 && box.w === 390 && box.h === 844 && Math.abs(designW / designH - 390 / 844) < 0.01 &&
+    bars[0] < 0.05 && bars[1] < 0.05,
+    `no black bars: the top and bottom rows of the page are drawn by the game (canvas ${box.w}x${box.h}, design ${designW.toFixed(0)}x${designH.toFixed(0)}, black ${bars.map((b) => (b * 100).toFixed(0) + '%').join(' and ')})`);
   await state();
   await page.waitForTimeout(2000);
   figures.menuTurnMs = (await state()).turnMs;

@@ -494,6 +494,7 @@ EMSCRIPTEN_KEEPALIVE const char* zubo_web_state() {
     page.turns = 0;
     static const std::string content = zubo::web::contentHash();
     const zubo::ScreenSize screen = page.engine->screen();
+    const zubo::Vec2 design = zubo::View::of(*page.engine).design;
     const auto flag = [](bool b) { return b ? std::string("true") : std::string("false"); };
     text = "{\"scene\": " + std::to_string(page.engine->activeSceneIndex()) + ", \"turnMs\": " + std::to_string(turnMs) +
            ", \"deviceScreen\": " + flag(page.run->deviceScreenShowing()) + ", \"content\": \"" + content +
@@ -501,7 +502,8 @@ EMSCRIPTEN_KEEPALIVE const char* zubo_web_state() {
            ", \"savesMayBeCleared\": " + flag(page.appStatus.savedDataMayBeCleared()) +
            ", \"awake\": " + flag(page.awake) + ", \"safe\": [" + std::to_string(screen.safeLeft) + ", " +
            std::to_string(screen.safeTop) + ", " + std::to_string(screen.safeRight) + ", " +
-           std::to_string(screen.safeBottom) + "], \"store\": " + page.run->store().dumpJson() + "}";
+           std::to_string(screen.safeBottom) + "], \"design\": [" + std::to_string(design.x) + ", " +
+           std::to_string(design.y) + "], \"store\": " + page.run->store().dumpJson() + "}";
     return text.c_str();
 }
 
@@ -512,7 +514,7 @@ EMSCRIPTEN_KEEPALIVE void zubo_web_load(int index) {
     if (page.engine) page.engine->loadScene(index);
 }
 
-// The design-pixel centre (x right, y up, 1080 x 1920) of the active object
+// The design-pixel centre (x right, y up, the state's "design" size) of the active object
 // `name`, as "x y"; "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* zubo_web_where(const char* name) {
     static std::string text;
