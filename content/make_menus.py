@@ -187,6 +187,7 @@ def main_menu():
         {"name": "Music", "components": [{"type": "AudioPlayer", "clip": "music", "loop": True}, {"type": "MusicHandler"}]},
         {"name": "Ads", "components": [{"type": "VelkiAdManager", "PrivacyBtn": "@Privacy", "fortuneWheel": "@Wheel"}]},
         {"name": "Review", "components": [{"type": "InAppReview", "BonusImage": "@Review Badge", "PopupAtStart": False}]},
+        purchase_sound(),
         {"name": "Menu", "components": [
             {"type": "MainMenuAnimations", "Chapters": "@Chapters Panel", "Shop": "@Shop Panel",
              "Setting": "@Settings Panel", "AboutUs": "@About Panel", "Buttons": "@Main Buttons",
@@ -196,7 +197,7 @@ def main_menu():
              "faHeartCount": "@Shop Hearts Fa", "enHeartCount": "@Shop Hearts En",
              "enStatusBar": "@Shop Status En", "faStatusBar": "@Shop Status Fa",
              "faCoinChapters": "@Chapter Coins Fa", "enCoinChapters": "@Chapter Coins En",
-             "reviewBonusImage": "@Review Badge", "ns": "@Settings Panel",
+             "reviewBonusImage": "@Review Badge", "ns": "@Settings Panel", "purchaseSound": PURCHASE,
              "chapter2Price": 300, "chapter3Price": 500, "halloweenOpen": False, "AlaskaOpen": False},
             {"type": "ChapterStarScript",
              "chapter1starFa": "@Chapter 1 Stars Fa", "chapter1starEn": "@Chapter 1 Stars En",
@@ -570,7 +571,8 @@ def level_menu(chapter):
         {"name": "Heart Menu", "components": [
             {"type": "ChaptersMenuAd", "AdPanel": "@Heart Panel", "HeartAddedTextFa": "@Heart Status Fa",
              "HeartAddedTextEn": "@Heart Status En", "faCoinCount": "@Heart Coins Fa", "enCoinCount": "@Heart Coins En",
-             "faHeartCount": "@Heart Count Fa", "enHeartCount": "@Heart Count En"}]},
+             "faHeartCount": "@Heart Count Fa", "enHeartCount": "@Heart Count En", "purchaseSound": PURCHASE}]},
+        purchase_sound(),
     ]
     # The title's card keeps it readable on every chapter's backdrop.
     canvas = [heart_bar(), anchored(obj("Title Card", (540, 1700), [picture("panels/hud_plate", (1000, 190), 100)]), 0.5, 1)]
@@ -638,6 +640,14 @@ CLICK = "@Button Sound"
 
 def click_sound():
     return {"name": "Button Sound", "components": [{"type": "AudioPlayer", "clip": "button"}, {"type": "SoundPlayScript"}]}
+
+
+PURCHASE = "@Purchase Sound"
+
+
+def purchase_sound():
+    """What rings when coins buy something (hearts, hints, chapters)."""
+    return {"name": "Purchase Sound", "components": [{"type": "AudioPlayer", "clip": "purchase"}]}
 
 
 def write(path, doc):

@@ -43,7 +43,8 @@ def boss_won(title, title_fa, title_size, reward, outline, levels_menu, width=76
          label("Reward Fa", "persian", [60, 60], reward, 64, "#fb8500", width=width),
          {"name": "Levels", "prefab": "BigButton", "position": [0, -200], "scale": 0.8, "components": [
              {"type": "Sprite", "sortingOrder": 63},
-             {"type": "Button", "onClick": [{"target": "@/UI", "op": levels_menu, "args": []}]}],
+             {"type": "Button", "onClick": [{"target": "@/Button Sound", "op": "PlaySound", "args": []},
+                                            {"target": "@/UI", "op": levels_menu, "args": []}]}],
           "children": [
               {"name": "Text", "tag": "english", "components": [
                   {"type": "TextLabel", "text": "Levels", "sortingOrder": 64}]},

@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 from make_menus import (INK, CARD, GOLD, GOLD_EDGE, SKY, SKY_EDGE, RED, RED_EDGE, GREEN, GREEN_EDGE, PURPLE,  # noqa: E402
                         PURPLE_EDGE, AWAY, picture, sprite, label, obj, texts, call, button, blocker, slide_states, controller,
-                        anchored, mark_back_key, dim, add_click_sound, click_sound)
+                        anchored, mark_back_key, dim, add_click_sound, click_sound, purchase_sound)
 
 UI = "@/UI"
 PAUSE = "@/Canvas/Pause Panel"
@@ -154,7 +154,8 @@ def in_level_ui():
             "vibre": "@/Canvas/Pause Panel/Vibration Switch/Vibration Mark",
             "sound": "@/Canvas/Pause Panel/Sound Switch/Sound Mark",
             "coinsEnglish": "@/Canvas/Pause Panel/Pause Coins En",
-            "coinsFarsi": "@/Canvas/Pause Panel/Pause Coins Fa"}
+            "coinsFarsi": "@/Canvas/Pause Panel/Pause Coins Fa",
+            "purchaseSound": "@/Purchase Sound"}
 
 
 def controllers():
@@ -177,7 +178,8 @@ def main():
         if o.get("name") == "UI":
             o["components"] = [c for c in o["components"] if c.get("type") != "InLevelUI"] + [in_level_ui()]
     mark_back_key(frame["objects"], BACK_KEY)
-    frame["objects"] = [o for o in frame["objects"] if o.get("name") != "Button Sound"] + [click_sound()]
+    frame["objects"] = [o for o in frame["objects"] if o.get("name") not in ("Button Sound", "Purchase Sound")]
+    frame["objects"] += [click_sound(), purchase_sound()]
     add_click_sound(frame["objects"])
     with open(path, "w", encoding="utf-8") as f:
         json.dump(frame, f, ensure_ascii=False, indent=1)

@@ -9,6 +9,7 @@
 #include "actors/actor_support.h"
 #include "level/level_support.h"
 #include "menus/language_script.h"
+#include "menus/menu_content.h"
 #include "platform/engine.h"
 #include "platform/numerals.h"
 #include "platform/registry.h"
@@ -175,6 +176,7 @@ void InLevelUI::HintButtonAccept() {
     attempt::decide(*this, AttemptOutcome::Left);
     coins::add(store, -kHintPrice);
     store.setInt(keys::levelHint(engine().activeSceneIndex()), 1);
+    menus::ringPurchase(*this, purchaseSound);
     LanguageScript::SetLanguageStatic();
     level::reloadLevel(*this);
 }
@@ -198,6 +200,7 @@ ZUBO_COMPONENT(InLevelUI, reg.field("pausePanelAnimator", &InLevelUI::pausePanel
                reg.field("notEnoughCoins", &InLevelUI::notEnoughCoins); reg.field("vibre", &InLevelUI::vibre);
                reg.field("sound", &InLevelUI::sound); reg.field("coinsEnglish", &InLevelUI::coinsEnglish);
                reg.field("coinsFarsi", &InLevelUI::coinsFarsi);
+               reg.field("purchaseSound", &InLevelUI::purchaseSound);
                reg.op("VibrateButton", &InLevelUI::VibrateButton); reg.op("SoundButton", &InLevelUI::SoundButton);
                reg.op("PauseButton", &InLevelUI::PauseButton); reg.op("ResumeButton", &InLevelUI::ResumeButton);
                reg.op("RetryButton", &InLevelUI::RetryButton);

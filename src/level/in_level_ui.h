@@ -30,6 +30,7 @@ public:
     Ref<SceneObject> sound;
     Ref<TextLabel> coinsEnglish;
     Ref<TextLabel> coinsFarsi;
+    Ref<AudioPlayer> purchaseSound;  // a hint bought
 
     void start() override;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "actors/actor_support.h"
 #include "level/level_support.h"
 #include "platform/engine.h"
 #include "platform/numerals.h"
@@ -25,6 +26,7 @@ void LevelTimeScript::start() {
         Stars = 1;
     else if (LevelTime >= NoStar)
         Stars = 0;
+    timeUp = get<AudioPlayer>();
     startRoutine(TimeElapseCheck());
     fullTime = LevelTime;
 }
@@ -38,12 +40,15 @@ Routine LevelTimeScript::TimeElapseCheck() {
     // Ticks fall on whole seconds from the start, so waking a frame late
     // never makes the next second longer.
     double tick = time().time;
+    if (LevelTime <= 0) co_return;
     while (LevelTime > 0) {
         tick += 1;
         co_await waitSeconds(float(tick - time().time));
         --LevelTime;
         StarOfLevelCheck();
     }
+    // The level goes on (it can still be won), but the player should know.
+    if (timeUp && actors::soundOn()) timeUp->Play();
 }
 
 void LevelTimeScript::lose(int32_t& counter, const char* state) {

@@ -1,6 +1,7 @@
 // The level's time budget, counted down in whole seconds of game time, and
 // the stars it is still worth; the star display loses a star with an
-// animation each time the count drops.
+// animation each time the count drops; the audio player on its object (if
+// any) sounds once when the time runs out.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,7 @@ private:
     void lose(int32_t& counter, const char* state);
 
     Ref<AnimationPlayer> anim;
+    Ref<AudioPlayer> timeUp;
     int32_t s1 = 0;
     int32_t s2 = 0;
     int32_t s3 = 0;

@@ -48,6 +48,7 @@ void ChaptersMenuAd::HeartPurchaseCheck() {
     } else {
         g->GetHeart();
         store.setInt(keys::kTotalCoins, coins - kPrice);
+        menus::ringPurchase(*this, purchaseSound);
         showCoinsAndHearts();
         setTexts(*this, HeartAddedTextFa, "HeartAddedTextFa", "یه قلب اضافه شد", HeartAddedTextEn, "HeartAddedTextEn",
                  "You Got One Heart");
@@ -60,6 +61,7 @@ using zubo::ChaptersMenuAd;
 
 ZUBO_COMPONENT(ChaptersMenuAd,
                reg.field("AdPanel", &ChaptersMenuAd::AdPanel);
+               reg.field("purchaseSound", &ChaptersMenuAd::purchaseSound);
                reg.field("HeartAddedTextFa", &ChaptersMenuAd::HeartAddedTextFa);
                reg.field("HeartAddedTextEn", &ChaptersMenuAd::HeartAddedTextEn);
                reg.field("faCoinCount", &ChaptersMenuAd::faCoinCount);

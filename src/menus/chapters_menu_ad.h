@@ -14,6 +14,7 @@ public:
     Ref<TextLabel> HeartAddedTextFa, HeartAddedTextEn;
     Ref<TextLabel> faCoinCount, enCoinCount;
     Ref<TextLabel> faHeartCount, enHeartCount;
+    Ref<AudioPlayer> purchaseSound;
 
     void OpenAdPanel();
     void CloseAdPanel();

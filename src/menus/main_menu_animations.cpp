@@ -174,6 +174,7 @@ void MainMenuAnimations::AlaskaBuy() {
     if (coins::balance(store) < chapter2Price) return;
     coins::add(store, -chapter2Price);
     store.setInt(keys::kChapter2Bought, 1);
+    menus::ringPurchase(*this, purchaseSound);
     engine().loadScene("Chapter2LevelsMenu");
 }
 
@@ -182,6 +183,7 @@ void MainMenuAnimations::HalloweenBuy() {
     if (coins::balance(store) < chapter3Price) return;
     coins::add(store, -chapter3Price);
     store.setInt(keys::kChapter3Bought, 1);
+    menus::ringPurchase(*this, purchaseSound);
     engine().loadScene("Chapter3LevelsMenu");
 }
 
@@ -219,6 +221,7 @@ void MainMenuAnimations::HeartPurchaseCheck() {
     if (coins >= kPrice && !full) {
         g->GetHeart();
         store.setInt(keys::kTotalCoins, coins - kPrice);
+        menus::ringPurchase(*this, purchaseSound);
         showCoinsAndHearts();
         setTexts(*this, faStatusBar, "faStatusBar", "یک قلب اضافه شد", enStatusBar, "enStatusBar",
                  "You Got One Heart");
@@ -258,6 +261,7 @@ using zubo::MainMenuAnimations;
 
 ZUBO_COMPONENT(MainMenuAnimations,
                reg.field("Chapters", &MainMenuAnimations::Chapters);
+               reg.field("purchaseSound", &MainMenuAnimations::purchaseSound);
                reg.field("Shop", &MainMenuAnimations::Shop);
                reg.field("Setting", &MainMenuAnimations::Setting);
                reg.field("AboutUs", &MainMenuAnimations::AboutUs);

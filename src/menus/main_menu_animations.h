@@ -31,6 +31,7 @@ public:
     Ref<TextLabel> faCoinChapters, enCoinChapters;
     Ref<SceneObject> reviewBonusImage;
     Ref<NotificationScript> ns;
+    Ref<AudioPlayer> purchaseSound;  // hearts and chapters bought with coins
     int32_t chapter2Price = 0;
     int32_t chapter3Price = 0;
     bool halloweenOpen = false;  // the chapter 3 buy panel is shown

@@ -68,4 +68,11 @@ bool musicOn() {
     return !g || g->music == 0;
 }
 
+void ringPurchase(const Component& self, const Ref<AudioPlayer>& sound) {
+    if (!sound)
+        reportMissing(self, "purchaseSound");
+    else if (soundOn())
+        sound->PlayOneShot(sound->clip);
+}
+
 }  // namespace zubo::menus

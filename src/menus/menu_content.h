@@ -43,4 +43,8 @@ bool heartsFull(const GlobalControl& g);
 bool soundOn();
 bool musicOn();
 
+// A purchase with coins went through: `sound` rings once (with sound on), and
+// goes on ringing over a scene the purchase opens.
+void ringPurchase(const Component& self, const Ref<AudioPlayer>& sound);
+
 }  // namespace zubo::menus
