@@ -285,7 +285,25 @@ def ray_level(n, about, about_fa, rows):
     if links:
         doc["links"] = links
     doc["extras"] = [note(about, about_fa)]
+    if n == 1:
+        doc["extras"].append(swipe_hand(puzzle.Model(rows, KINDS), line[0]))
     return doc
+
+
+def swipe_hand(model, first):
+    """The game's first level shows its first swipe: a hand slides from the
+    character to where that swipe stops it, until the player swipes."""
+    start = model.start()
+    (x0, y0), (x1, y1) = start[0][0], model.swipe(start, first)[0][0]
+    return {"name": "Swipe Hand", "position": [x0, y0],
+            "components": [{"type": "SwipeHand", "swipe": first, "length": abs(x1 - x0) + abs(y1 - y0),
+                            "hand": "@./Hand", "trail": "@./Trail"}],
+            "children": [
+                {"name": "Trail", "components": [sprite("RoundedRectangle", [0.36, 0.36], [0.13, 0.62, 0.74, 0.4], 2,
+                                                        cornerRadius=0.5)]},
+                # The drawing's fingertip on its object's place.
+                {"name": "Hand", "children": [{"name": "Drawing", "position": [0.11, -0.55],
+                                               "components": [picture("icons/hand", (1, 1.2), 41)]}]}]}
 
 
 # The jungle boss: it sits on the K cells over the top row and its guns sweep
