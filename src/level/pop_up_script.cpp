@@ -81,8 +81,11 @@ void PopUpScript::PopUp() {
     } else {
         level::reportMissing(*this, "no coinSavinManager in the scene; the coins collected are not recorded");
     }
-    if (EarnedText) EarnedText->text = "+" + numberText(earned, Language::English);
-    if (farsiEarned) farsiEarned->text = "+" + numberText(earned, Language::Persian);
+    auto earnedLine = [earned](Language language, const std::string& words) {
+        return "+" + numberText(earned, language) + (words.empty() ? "" : " " + words);
+    };
+    if (EarnedText) EarnedText->text = earnedLine(Language::English, earnedWords);
+    if (farsiEarned) farsiEarned->text = earnedLine(Language::Persian, farsiEarnedWords);
 
     const int n = e.activeSceneIndex();
     store.setInt(keys::levelOpen(n + 1), 1);
@@ -103,6 +106,8 @@ ZUBO_COMPONENT(PopUpScript, reg.field("popupPanel", &PopUpScript::popupPanel);
                reg.field("farsiTime", &PopUpScript::farsiTime); reg.field("TitleText", &PopUpScript::TitleText);
                reg.field("farsiTitle", &PopUpScript::farsiTitle); reg.field("titles", &PopUpScript::titles);
                reg.field("farsiTitles", &PopUpScript::farsiTitles); reg.field("EarnedText", &PopUpScript::EarnedText);
-               reg.field("farsiEarned", &PopUpScript::farsiEarned); reg.op("PopUp", &PopUpScript::PopUp);
+               reg.field("farsiEarned", &PopUpScript::farsiEarned);
+               reg.field("earnedWords", &PopUpScript::earnedWords);
+               reg.field("farsiEarnedWords", &PopUpScript::farsiEarnedWords); reg.op("PopUp", &PopUpScript::PopUp);
                reg.op("FreezePlayers", &PopUpScript::FreezePlayers);
                reg.op("FreezeGuys", &PopUpScript::FreezeGuys))

@@ -26,9 +26,12 @@ public:
     Ref<TextLabel> farsiTitle;
     std::vector<std::string> titles;
     std::vector<std::string> farsiTitles;
-    // The coins collected in this attempt, as "+3".
+    // The coins collected in this attempt, as "+3" and the words after it
+    // that say whose they are ("this level").
     Ref<TextLabel> EarnedText;
     Ref<TextLabel> farsiEarned;
+    std::string earnedWords;
+    std::string farsiEarnedWords;
 
     // The win. Only the first outcome of an attempt counts: a win after a
     // loss, or a second win, does nothing.
