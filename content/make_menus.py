@@ -127,8 +127,10 @@ def backed(o):
 
 
 def dim(order):
-    """Darkens the whole screen behind a panel's card while the panel is open."""
-    return filling(obj("Dim", (540, 960), [sprite("Rectangle", (1080, 1920), [0, 0, 0, 0.5], order)]))
+    """Darkens the whole screen behind a panel's card while the panel is open,
+    and takes the taps meant for what it darkens."""
+    return filling(obj("Dim", (540, 960), [sprite("Rectangle", (1080, 1920), [0, 0, 0, 0.5], order),
+                                           {"type": "Button", "size": [1080, 1920], "onClick": []}]))
 
 
 def blocker(name, pos, size, order):

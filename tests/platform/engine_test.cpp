@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,37 @@ TEST_F(EngineTest, SceneLoadHappensAtEndOfFrameAndKeepsPersistentObjects) {
     EXPECT_NE(h.engine().find("LevelThing"), nullptr);
     EXPECT_NE(h.engine().find("Keeper"), nullptr);
     EXPECT_EQ(only(".destroy"), std::vector<std::string>{"MenuThing.destroy"});
+}
+
+TEST_F(EngineTest, ASceneChangeFadesOutAndInWithinAThirdOfASecondAndTheNewSceneRunsAsItShows) {
+    h.engine().setSceneList({{"Menu", [](Engine& e) { e.create("MenuThing").add<Probe>(); }},
+                             {"Level", [](Engine& e) { e.create("LevelThing").add<Probe>(); }}});
+    ASSERT_TRUE(h.engine().loadSceneNow(0));
+    h.engine().setSceneFade(0.1f);
+    h.frame();
+    EXPECT_EQ(h.engine().sceneFade(), 0);
+    h.engine().loadScene("Level");
+    const double asked = h.time().realtimeSinceStartup;
+    float darkest = 0;
+    for (int guard = 0; h.engine().activeSceneIndex() == 0 && guard < 100; ++guard) {
+        h.frame();
+        darkest = std::max(darkest, h.engine().sceneFade());
+    }
+    const double loaded = h.time().realtimeSinceStartup;
+    ASSERT_EQ(h.engine().activeSceneIndex(), 1);
+    EXPECT_FLOAT_EQ(darkest, 1) << "black when the scenes change";
+    EXPECT_LE(loaded - asked, 0.1 + 2 * h.frameSeconds() + 1e-6);
+    // The new scene's first frame runs under the veil: nothing waits for it to lift.
+    g_events.clear();
+    h.frame();
+    EXPECT_EQ(only(".update"), std::vector<std::string>{"LevelThing.update"});
+    EXPECT_GT(h.engine().sceneFade(), 0);
+    double cleared = h.time().realtimeSinceStartup;
+    while (h.engine().sceneFade() > 0 && cleared - asked < 1) {
+        h.frame();
+        cleared = h.time().realtimeSinceStartup;
+    }
+    EXPECT_LE(cleared - asked, 0.3) << "out and in together";
 }
 
 TEST_F(EngineTest, FailedSceneBuildKeepsTheCurrentScene) {

@@ -364,7 +364,8 @@ struct WindowRun::State {
         Engine& engine = *enginePtr;
         engine.setScreen({options.windowWidth, options.windowHeight});
         engine.setBackKey([](Engine& e) { pressBack(e); });
-        engine.setSceneFade(0.12f);
+        // Out and in, with a frame or two of a slow phone between, within 0.3 s.
+        engine.setSceneFade(0.1f);
         if (options.start) options.start(engine);
         notifications.due();
         last = SDL_GetPerformanceCounter();

@@ -1,0 +1,58 @@
+// An open panel dims the scene behind it, and the dimmed scene takes no taps:
+// what shows under the veil cannot open a second panel over the first or act
+// behind the player's back.
+#include <gtest/gtest.h>
+
+#include "app/headless_run.h"
+#include "core/global_control.h"
+#include "hosts/headless/headless_host.h"
+#include "platform/animation.h"
+#include "platform/engine.h"
+#include "real_content.h"
+
+using namespace zubo;
+
+namespace {
+
+using e2e::library;
+
+struct Game {
+    HeadlessHost host;
+    Game() {
+        host.engine().setSceneList(library().sceneEntries());
+        EXPECT_TRUE(host.engine().loadSceneNow(0));
+        host.frames(3);
+        GlobalControl::Instance->life = 3;  // so that the heart button opens its panel
+    }
+    void open(int index) {
+        EXPECT_TRUE(host.engine().loadSceneNow(index));
+        host.frames(5);
+    }
+    void play(const std::string& script) { ASSERT_EQ(app::runScript(host, script, "script"), ""); }
+    std::string state(const std::string& object) {
+        SceneObject* o = host.engine().find(object);
+        if (!o || !o->get<AnimationPlayer>()) return "no " + object;
+        return o->get<AnimationPlayer>()->currentState();
+    }
+};
+
+TEST(Panels, TheMainMenusHeartButtonIsDimmedUnderAnOpenPanel) {
+    Game g;
+    g.play("tap 940 1830\nrealwait 0.6");
+    ASSERT_EQ(g.state("Heart Panel"), "HP Panel Animation open") << "the heart button opens its panel";
+    g.play("press Heart Close\nrealwait 0.6\npress Settings\nrealwait 0.6\ntap 940 1830\nrealwait 0.6");
+    EXPECT_NE(g.state("Heart Panel"), "HP Panel Animation open") << "not over the settings";
+}
+
+TEST(Panels, ALevelsButtonsAreDimmedUnderThePausePanel) {
+    Game g;
+    g.open(3);
+    g.play("tap 110 1790\nrealwait 0.6");
+    ASSERT_EQ(g.state("Pause Panel"), "Puse Open Animation");
+    g.play("tap 110 1790\nrealwait 0.6\ntap 540 150\nrealwait 0.6");
+    EXPECT_EQ(g.state("Pause Panel"), "Puse Open Animation");
+    EXPECT_FLOAT_EQ(g.host.engine().time().timeScale, 0);
+    EXPECT_EQ(g.host.engine().activeSceneIndex(), 3) << "the level menu's button under the veil";
+}
+
+}  // namespace
