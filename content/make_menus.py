@@ -15,12 +15,15 @@ GOLD = "#ffb703"
 GOLD_EDGE = "#fb8500"
 SKY = "#8ecae6"
 SKY_EDGE = "#219ebc"
-RED = "#ef476f"
+RED = "#c9184a"
 RED_EDGE = "#9d0208"
 GREEN = "#06d6a0"
 GREEN_EDGE = "#118ab2"
-PURPLE = "#b388eb"
+PURPLE = "#c3a6f0"
 PURPLE_EDGE = "#7b2cbf"
+# Texts in the accent colours, dark enough to read on the cards and the sky.
+GOLD_TEXT = "#8a4b00"
+PURPLE_TEXT = "#5a189a"
 
 
 def picture(name, size, order, color="#ffffff"):
@@ -105,10 +108,27 @@ def call(target, op, *args, component=None):
     return c
 
 
-def button(name, pos, size, en, fa, calls, color=GOLD, edge=GOLD_EDGE, order=20, font=60, text_color="#ffffff",
+def luminance(color):
+    """Relative luminance of "#rrggbb"."""
+    def lin(c):
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (int(color[i:i + 2], 16) / 255 for i in (1, 3, 5))
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b)
+
+
+def readable_on(color):
+    """White or ink, whichever stands out more from `color`."""
+    if not isinstance(color, str):
+        return INK
+    bg = luminance(color)
+    return "#ffffff" if (1.05 / (bg + 0.05)) >= (bg + 0.05) / (luminance(INK) + 0.05) else INK
+
+
+def button(name, pos, size, en, fa, calls, color=GOLD, edge=GOLD_EDGE, order=20, font=60, text_color=None,
            extra_children=(), shape="RoundedRectangle"):
     w, h = size
     kids = []
+    text_color = text_color or readable_on(color)
     if en is not None:
         kids += [obj("En", (0, 0), [label(en, (w - 40, h - 20), font, text_color, order + 10)], tag="english"),
                  obj("Fa", (0, 0), [label(fa, (w - 40, h - 20), font * 1.05, text_color, order + 10, rtl=True)],
@@ -158,6 +178,7 @@ def controller(name, layers, bools=None):
 
 
 AWAY = 2400  # panels wait above the screen
+AWAY_X = 4000  # and beside it, past the edge of the widest window
 
 
 def heart_bar(order=50):
@@ -165,8 +186,8 @@ def heart_bar(order=50):
     hearts = [obj("Heart Icon", (110, 1826), [picture("icons/heart", (100, 100), order, RED)]),
               obj("Hearts En", (110, 1830), [label("10", (80, 60), 44, "#ffffff", order + 60)], tag="english"),
               obj("Hearts Fa", (110, 1830), [label("10", (80, 60), 44, "#ffffff", order + 60, rtl=True)], tag="persian"),
-              obj("Refill En", (275, 1830), [label("", (180, 60), 38, INK, order + 60, align="Left")], tag="english"),
-              obj("Refill Fa", (275, 1830), [label("", (180, 60), 38, INK, order + 60, rtl=True, align="Left")],
+              obj("Refill En", (275, 1830), [label("", (180, 60), 42, INK, order + 60, align="Left")], tag="english"),
+              obj("Refill Fa", (275, 1830), [label("", (180, 60), 42, INK, order + 60, rtl=True, align="Left")],
                   tag="persian")]
     life = {"type": "LifeTextScript", "lifesEnglish": ["@Hearts En"], "lifesFarsi": ["@Hearts Fa"],
             "lifeTimeEnglish": "@Refill En", "lifeTimeFarsi": "@Refill Fa"}
@@ -218,7 +239,7 @@ def main_menu():
 
     # The button column: it leaves when a panel opens.
     col = []
-    col += texts("Title", "Zubo", "زوبو", (540, 1380), (900, 220), 170, "#ffffff", 110)
+    col += texts("Title", "Zubo", "زوبو", (540, 1380), (900, 220), 170, INK, 110)
     col.append(obj("Mascot", (540, 1110), [picture("characters/blue", (270, 270), 12)], [
         obj("Eye L", (-43, 27), [picture("characters/eye", (54, 65), 13)],
             [obj("Pupil", (6, -2), [picture("characters/pupil", (27, 32), 14)])]),
@@ -236,16 +257,17 @@ def main_menu():
     daily = button("Daily Reward", (540, 280), (640, 140), None, None, [call("@Daily", "DailyRewardButton")], GREEN,
                    GREEN_EDGE, font=48)
     daily["components"][1]["interactable"] = False
-    daily["children"] += texts("Daily Time", "", "", (0, 0), (600, 90), 46, "#ffffff", 40)
+    daily["children"] += texts("Daily Time", "", "", (0, 0), (600, 90), 46, readable_on(GREEN), 40)
     col.append(daily)
     col.append(obj("Daily", (540, 160), [
         {"type": "DailyRewardScript", "timer": 0, "coinRewardAmount": 10, "timerTextFa": "@Daily Time Fa",
          "timerTextEn": "@Daily Time En", "rewardButton": "@Daily Reward", "anim": "@Daily"},
         {"type": "AnimationPlayer", "controller": "DailyReward", "updateMode": "RealTime"}],
-        [obj("Daily Coin", (0, 0), [], texts("Daily Coin", "+10 coins!", "۱۰ سکه گرفتی!", (0, 0), (600, 80), 52,
-                                              GOLD_EDGE, 130), scale=0),
-         obj("Daily Spin", (0, 0), [], texts("Daily Spin", "+1 spin!", "یک شانس گردونه!", (0, 0), (600, 80), 52,
-                                              PURPLE_EDGE, 130), scale=0)]))
+        # Each word of the reward pops up on a plate of its own over the meadow.
+        [obj("Daily Coin", (0, 0), [sprite("RoundedRectangle", (560, 100), CARD, 125, GOLD_EDGE, 5, 0.5)], texts("Daily Coin", "+10 coins!", "۱۰ سکه گرفتی!", (0, 0), (600, 80), 52,
+                                              GOLD_TEXT, 130), scale=0),
+         obj("Daily Spin", (0, 0), [sprite("RoundedRectangle", (560, 100), CARD, 125, PURPLE_EDGE, 5, 0.5)], texts("Daily Spin", "+1 spin!", "یک شانس گردونه!", (0, 0), (600, 80), 52,
+                                              PURPLE_TEXT, 130), scale=0)]))
     col.append(app_notice("Update Note", "update", "A new version is ready", "نسخه تازه آماده است", (540, 90),
                           INK))
     canvas.append(obj("Main Buttons", (0, 0), [{"type": "AnimationPlayer", "controller": "MainButtons"}], col))
@@ -280,14 +302,17 @@ def chapters_panel():
     for i, (n, en, fa, op, target, col, edge) in enumerate(names):
         y = 1260 - i * 260
         b = button(n, (540, y), (760, 220), None, None, [call(target, op)], col, edge, 205)
-        b["children"] += texts(n + " Name", en, fa, (-120, 30), (420, 90), 64, "#ffffff", 225)
-        b["children"] += texts(n + " Stars", "0/60", "0/60", (-120, -50), (300, 70), 46, "#ffffff", 225)
-        b["children"].append(obj(n + " Star Icon", (250, 0), [sprite("Circle", (110, 110), "#ffd166", 215, GOLD_EDGE, 6)]))
+        # Read from the right in Persian: the name on the right, the star on the left.
+        b["children"] += texts(n + " Name", en, fa, (-120, 30), (420, 90), 64, readable_on(col), 225,
+                               fa_pos=(120, 30))
+        b["children"] += texts(n + " Stars", "0/60", "0/60", (-120, -50), (300, 70), 46, readable_on(col), 225,
+                               fa_pos=(120, -50))
+        b["children"] += icon(n + " Star Icon", (250, 0), (-250, 0), [picture("icons/star", (120, 120), 215)])
         if i > 0:
-            b["children"].append(obj(n + " Shade", (0, 0), [sprite("RoundedRectangle", (770, 230), [0, 0, 0, 0.45], 240,
+            # A locked chapter is veiled, not darkened, so its name still reads; a padlock covers its star.
+            b["children"].append(obj(n + " Shade", (0, 0), [sprite("RoundedRectangle", (770, 230), [1, 1, 1, 0.5], 220,
                                                                    radius=0.45)],
-                                     [obj("Lock", (250, 0), [sprite("RoundedRectangle", (90, 80), "#adb5bd", 241,
-                                                                    "#495057", 6, 0.2)])]))
+                                     icon("Lock", (250, 0), (-250, 0), [picture("icons/padlock", (96, 96), 221)])))
         kids.append(b)
     kids.append(back_button("Chapters Back", "ChaptersReturnButton", pos=(540, 400), order=205))
     kids.append(buy_panel("Alaska", "Alaska", "آلاسکا", 300, "AlaskaBuy", "AlaskaExit"))
@@ -302,11 +327,11 @@ def buy_panel(key, en, fa, price, buy, exit_):
     kids += texts(key + " Buy Note", "Earn 40 stars in the chapter before, or buy it now",
                   "۴۰ ستاره در فصل قبل بگیر یا همین حالا بخرش", (540, 1100), (740, 140), 40, INK, 275)
     kids += texts(key + " Price", "Buy for %d coins" % price, "خرید با %s سکه" % fa_digits(price), (540, 990),
-                  (700, 90), 52, GOLD_EDGE, 275)
+                  (700, 90), 52, GOLD_TEXT, 275)
     kids.append(button(key + " Buy", (540, 840), (520, 140), "Buy", "بخر", [call(M, buy)], GREEN, GREEN_EDGE, 265, 64))
     kids.append(backed(button(key + " Close", (540, 680), (360, 140), "Close", "بستن", [call(M, exit_)], RED, RED_EDGE,
                               265, 50)))
-    return obj(key + " Buy", (1600, 0), [], kids)
+    return obj(key + " Buy", (AWAY_X, 0), [], kids)
 
 
 def fa_digits(n):
@@ -376,7 +401,7 @@ def about_panel():
     # Shown later: its own language rule hides the other copy when it first shows.
     badge = obj("Review Badge", (290, 70), [sprite("Circle", (110, 110), GOLD, 215, GOLD_EDGE, 5),
                                             {"type": "LanguageScript"}], active=False,
-                children=texts("Review Badge Text", "+10", "+10", (0, 0), (100, 60), 40, "#ffffff", 230))
+                children=texts("Review Badge Text", "+10", "+10", (0, 0), (100, 60), 40, INK, 230))
     kids.append(button("Rate", (540, 1140), (640, 140), "Rate the game", "به بازی امتیاز بده",
                        [call("@Review", "PopupReview")], GREEN, GREEN_EDGE, 205, 54, extra_children=[badge]))
     kids.append(button("Mail", (540, 960), (640, 140), "Write to us", "به ما ایمیل بزن", [call(M, "SendEmail")], SKY,
@@ -416,12 +441,12 @@ def exit_panel():
 
 
 SECTORS = [("Retry Anim FW", "AddChance", [], "Again", "دوباره", "#ffd166"),
-           ("+1 Hear Anim FW", "AddHeart", [], "+1 heart", "+۱ قلب", "#ef476f"),
+           ("+1 Hear Anim FW", "AddHeart", [], "+1 heart", "+۱ قلب", "#d1345b"),
            ("Empty 1 Anim FW", "Empty", [], "Empty", "پوچ", "#adb5bd"),
            ("Empty 2 Anim FW", "Empty", [], "Empty", "پوچ", "#ced4da"),
            ("Empty 3 Anim FW", "Empty", [], "Empty", "پوچ", "#adb5bd"),
            ("+5 Coin Anim FW", "AddCoin", [5], "+5", "+۵", "#06d6a0"),
-           ("+10 Coin Anim FW", "AddCoin", [10], "+10", "+۱۰", "#118ab2"),
+           ("+10 Coin Anim FW", "AddCoin", [10], "+10", "+۱۰", "#0b7399"),
            ("+15 Coin Anim FW", "AddCoin", [15], "+15", "+۱۵", "#7b2cbf")]
 # Where each sector sits on the disc, in degrees (sector i is centred at the top after turning).
 SECTOR_ANGLE = [i * 45 for i in range(8)]
@@ -442,7 +467,7 @@ def wheel_panel():
         disc_kids.append(obj("Sector %d" % (i + 1), (0, 0), [{"type": "Sprite", "shape": "Polygon", "points": pts,
                                                               "color": col, "sortingOrder": 256}],
                              texts("Sector %d Text" % (i + 1), en, fa, (round(200 * math.cos(mid)), round(200 * math.sin(mid))),
-                                   (160, 60), 40, "#ffffff", 268)))
+                                   (160, 60), 40, readable_on(col), 268)))
     disc = obj("Disc", (0, 0), [sprite("Circle", (640, 640), "#ffffff", 255, INK, 10)], disc_kids)
     hub = obj("Hub", (0, 0), [picture("pieces/coin", (112, 112), 270)])
     pointer = obj("Pointer", (0, 340), [{"type": "Sprite", "shape": "Polygon", "points": [[-40, 40], [40, 40], [0, -50]],
@@ -463,7 +488,7 @@ def wheel_panel():
     kids += texts("Wheel Coins", "0", "0", (770, 1430), (120, 70), 44, INK, 265, fa_pos=mirrored((770, 1430)))
     kids += icon("Wheel Heart Icon", (870, 1430), mirrored((870, 1430)), [picture("icons/heart", (67, 67), 260, RED)])
     kids += texts("Wheel Hearts", "0", "0", (950, 1430), (120, 70), 44, INK, 265, fa_pos=mirrored((950, 1430)))
-    kids += texts("Wheel Status", "", "", (540, 700), (820, 80), 50, GOLD_EDGE, 265)
+    kids += texts("Wheel Status", "", "", (540, 700), (820, 80), 50, GOLD_TEXT, 265)
     kids.append(button("Spin", (360, 560), (340, 140), "Spin", "بچرخون", [call(W, "SpinTheWheel")], GREEN, GREEN_EDGE,
                        258, 56))
     kids.append(button("Wheel Ad", (720, 560), (340, 140), "Ad: +1 spin", "تبلیغ: یک شانس",
@@ -494,13 +519,13 @@ def menu_controllers():
         controller("ChaptersPanel", [
             slide_states("Panel Open Animation", "Panel Close Animation", AWAY),
             [{"name": "Buy Chapters Halloween Open", "length": 0.3, "tracks": [
-                {"path": "Halloween Buy", "property": "PositionX", "keys": [[0, 1600], [0.3, 0]]}]},
+                {"path": "Halloween Buy", "property": "PositionX", "keys": [[0, AWAY_X], [0.3, 0]]}]},
              {"name": "Buy Chapters Close Halloween", "length": 0.25, "tracks": [
-                 {"path": "Halloween Buy", "property": "PositionX", "keys": [[0, 0], [0.25, 1600]]}]}],
+                 {"path": "Halloween Buy", "property": "PositionX", "keys": [[0, 0], [0.25, AWAY_X]]}]}],
             [{"name": "Buy Chapters Open Alaska", "length": 0.3, "tracks": [
-                {"path": "Alaska Buy", "property": "PositionX", "keys": [[0, -1600], [0.3, 0]]}]},
+                {"path": "Alaska Buy", "property": "PositionX", "keys": [[0, -AWAY_X], [0.3, 0]]}]},
              {"name": "Buy Chapters Close Alaska", "length": 0.25, "tracks": [
-                 {"path": "Alaska Buy", "property": "PositionX", "keys": [[0, 0], [0.25, 1600]]}]}]],
+                 {"path": "Alaska Buy", "property": "PositionX", "keys": [[0, 0], [0.25, AWAY_X]]}]}]],
             bools={"play": False}),
         controller("ShopPanel", [slide_states("Shop Open Animation", "Shop Close Animation", AWAY)]),
         controller("SettingsPanel", [slide_states("Open Setting Panel", "Close Setting Panel", AWAY)]),
@@ -541,7 +566,7 @@ def level_button(i, first, intro_op):
     """Children by position: 0 open face, 1 stars, 2 lock, 3 and 4 the number in both interfaces."""
     n = i + 1
     x = 180 + (i % 4) * 240
-    y = 1450 - (i // 4) * 240
+    y = 1420 - (i // 4) * 240
     calls = [call("@Heart Menu", "OpenAdPanel")]
     calls.append(call("@UI", intro_op) if i == 0 else call("@UI", "LoadScene", first + i))
     stars = obj("Stars", (0, -62), [], [
@@ -577,8 +602,8 @@ def level_menu(chapter):
         purchase_sound(),
     ]
     # The title's card keeps it readable on every chapter's backdrop.
-    canvas = [heart_bar(), anchored(obj("Title Card", (540, 1700), [picture("panels/hud_plate", (1000, 190), 100)]), 0.5, 1)]
-    canvas += [anchored(t, 0.5, 1) for t in texts("Title", en, fa, (540, 1700), (960, 130), 84, INK, 110)]
+    canvas = [heart_bar(), anchored(obj("Title Card", (540, 1650), [picture("panels/hud_plate", (1000, 170), 100)]), 0.5, 1)]
+    canvas += [anchored(t, 0.5, 1) for t in texts("Title", en, fa, (540, 1650), (960, 130), 84, INK, 110)]
     canvas += [level_button(i, first, intro_op) for i in range(20)]
     canvas.append(anchored(button("Back", (540, 160), (400, 140), "Back", "بازگشت", [call("@UI", "MainMenu")], RED,
                                   RED_EDGE, 20, 52), 0.5, 0))

@@ -50,7 +50,7 @@ def boss_won(title, title_fa, title_size, reward, outline, levels_menu, width=76
                   {"type": "TextLabel", "text": "Levels", "sortingOrder": 64}]},
               {"name": "Text Fa", "tag": "persian", "components": [
                   {"type": "TextLabel", "text": "مراحل", "rightToLeft": True, "fontSize": 64,
-                   "color": "#ffffff", "size": [600, 120], "sortingOrder": 64}]}]}]}
+                   "color": "#1d3557", "size": [600, 120], "sortingOrder": 64}]}]}]}
 
 
 PACE = 3  # seconds a player takes to think out and make one swipe
@@ -66,13 +66,16 @@ def star_numbers(par):
 
 
 def note(en, fa):
-    """The level's note over the board: what is new in it, in both languages."""
+    """The level's note over the board, on the frame's plate at the top of the
+    screen with the title and the timer: what is new in it, in both languages."""
+    top = {"type": "ScreenAnchor", "anchor": [0.5, 1]}
     return {"name": "Level Note", "prefab": "Canvas", "children": [
         {"name": "Note En", "prefab": "Label", "tag": "english", "position": [540, 1580],
-         "components": [{"type": "TextLabel", "text": en, "fontSize": 44, "color": "#1d3557", "size": [980, 150]}]},
+         "components": [{"type": "TextLabel", "text": en, "fontSize": 44, "color": "#1d3557", "size": [980, 150]},
+                        dict(top)]},
         {"name": "Note Fa", "prefab": "Label", "tag": "persian", "position": [540, 1580],
          "components": [{"type": "TextLabel", "text": fa, "fontSize": 46, "color": "#1d3557", "size": [980, 150],
-                         "rightToLeft": True}]}]}
+                         "rightToLeft": True}, dict(top)]}]}
 
 
 def proven(model, what):

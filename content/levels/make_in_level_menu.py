@@ -20,7 +20,7 @@ from make_menus import (INK, CARD, GOLD, GOLD_EDGE, SKY, SKY_EDGE, RED, RED_EDGE
 
 UI = "@/UI"
 PAUSE = "@/Canvas/Pause Panel"
-# The retry and quit questions take the pause card's place; giving them up brings it back.
+# The retry and quit questions and the hint take the pause card's place; giving them up brings it back.
 PAUSE_AWAY = {"target": PAUSE, "component": "AnimationPlayer", "op": "Play", "args": ["Puse Close Animation"]}
 PAUSE_BACK = {"target": PAUSE, "component": "AnimationPlayer", "op": "Play", "args": ["Puse Open Animation"]}
 ORDER = 300  # above the level, the timer and the result pop-up
@@ -61,8 +61,8 @@ def pause_panel():
                        GREEN_EDGE, o + 5, 58))
     kids.append(button("Retry", (540, 1140), (640, 140), "Retry: one heart", "دوباره: یک قلب", [PAUSE_AWAY, call(UI, "RetryButton")],
                        GOLD, GOLD_EDGE, o + 5, 52))
-    kids.append(button("Hint", (540, 990), (640, 140), "Hint", "راهنما", [call(UI, "HintButton")], PURPLE, PURPLE_EDGE,
-                       o + 5, 56))
+    kids.append(button("Hint", (540, 990), (640, 140), "Hint", "راهنما", [PAUSE_AWAY, call(UI, "HintButton")], PURPLE,
+                       PURPLE_EDGE, o + 5, 56))
     kids.append(switch_row("Sound Switch", "Sound", "صدا", 840, "SoundButton", "Sound Mark"))
     kids.append(switch_row("Vibration Switch", "Vibration", "لرزش", 690, "VibrateButton", "Vibration Mark"))
     kids.append(button("Quit", (540, 520), (640, 140), "Quit to the menu", "خروج به منو", [PAUSE_AWAY, call(UI, "QuitButton")], RED,
@@ -114,7 +114,7 @@ def hint_panel():
                   o + 15)
     kids.append(button("Hint Buy", (540, 960), (560, 140), "Buy: 20 coins", "خرید: ۲۰ سکه",
                        [call(UI, "HintButtonAccept")], GREEN, GREEN_EDGE, o + 5, 52))
-    kids.append(button("Hint No", (540, 810), (360, 140), "Close", "بستن", [call(UI, "HintButtonCancel")], RED,
+    kids.append(button("Hint No", (540, 810), (360, 140), "Close", "بستن", [call(UI, "HintButtonCancel"), PAUSE_BACK], RED,
                        RED_EDGE, o + 5, 50))
     note = obj("Not Enough Coins", (540, 690), [real_time({"type": "AnimationPlayer", "controller": "NotEnough"}),
                                                 sprite("RoundedRectangle", (700, 110), RED, o + 30, RED_EDGE, 6, 0.4)],
@@ -132,7 +132,7 @@ def help_panel():
     # A long way through wraps to three lines before it is drawn smaller.
     kids += texts("Help Swipes", "$hint", "$hintFa", (540, 1040), (780, 180), 48, PURPLE_EDGE, o + 15)
     kids += texts("Help Par", "Fewest swipes: $par", "کمترین حرکت: $parFa", (540, 905), (760, 60), 40, INK, o + 15)
-    kids.append(button("Help Close", (540, 790), (360, 140), "Close", "بستن", [call(UI, "ResumeButton")], GREEN,
+    kids.append(button("Help Close", (540, 790), (360, 140), "Close", "بستن", [call(UI, "HelpCloseButton")], GREEN,
                        GREEN_EDGE, o + 5, 50))
     return hidden_panel("Help Panel", kids)
 

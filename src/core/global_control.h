@@ -41,6 +41,9 @@ public:
     void onQuit() override;
     void onDestroy() override;
 
+    // The saved hearts and settings are read (at the first frame after the game starts).
+    bool savedStateRead() const { return started_; }
+
     // Whole seconds between the last save and this start (for the log and tests).
     int32_t awaySeconds() const { return outTimeSec; }
 

@@ -183,6 +183,12 @@ void InLevelUI::HintButtonAccept() {
 
 void InLevelUI::HintButtonCancel() { show(HintPanel, "HintPanel", false); }
 
+void InLevelUI::HelpCloseButton() {
+    show(HelpPanel, "HelpPanel", false);
+    takeInput(pausePanelAnimator, false);
+    unfreeze(pauseOpen_);
+}
+
 void InLevelUI::ActivePlayer() {
     level::setSpeedOfTagged(*this, "Player", "Blue(GridManager)", "Blue Ray", kPlayerSpeed);
 }
@@ -212,5 +218,6 @@ ZUBO_COMPONENT(InLevelUI, reg.field("pausePanelAnimator", &InLevelUI::pausePanel
                reg.op("HintButton", &InLevelUI::HintButton);
                reg.op("HintButtonAccept", &InLevelUI::HintButtonAccept);
                reg.op("HintButtonCancel", &InLevelUI::HintButtonCancel);
+               reg.op("HelpCloseButton", &InLevelUI::HelpCloseButton);
                reg.op("ActivePlayer", &InLevelUI::ActivePlayer);
                reg.op("DiactivePlayer", &InLevelUI::DiactivePlayer))

@@ -47,6 +47,9 @@ public:
     void HintButton();
     void HintButtonAccept();
     void HintButtonCancel();
+    // The way through was opened from the pause card, which made way for it:
+    // closing it goes back to the level.
+    void HelpCloseButton();
 
     // Speed switches (events of the panels' animations in the content).
     void ActivePlayer();

@@ -53,7 +53,8 @@ GlobalControl* globalControl(const Component& self) {
     if (!g)
         self.engine().services().log().error(self.typeName() + " on \"" + self.object().name() +
                                              "\": there is no GlobalControl in the game");
-    return g;
+    // A tap before the first frame would act on the hearts it has not read yet.
+    return g && g->savedStateRead() ? g : nullptr;
 }
 
 bool heartsFull(const GlobalControl& g) { return g.life >= std::min(kMenuHeartBound, g.maxLife); }

@@ -31,7 +31,8 @@ void setBool(const Component& self, const Ref<AnimationPlayer>& player, const ch
 // Shows or hides a scene object.
 void setShown(const Component& self, const Ref<SceneObject>& object, const char* field, bool shown);
 
-// The live global controller, or null after logging that there is none.
+// The live global controller once it has read the saved hearts and settings;
+// null before that, and null after logging when there is none.
 GlobalControl* globalControl(const Component& self);
 
 // The menus' "hearts are full": 10, or the refill's maximum when that is lower,

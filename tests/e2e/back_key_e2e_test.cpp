@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/headless_run.h"
+#include "core/saved_keys.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
@@ -52,6 +53,29 @@ TEST(BackKey, InALevelItPausesAndThenClosesTheOpenPanel) {
     g.play("key escape\nrealwait 0.5");
     EXPECT_EQ(g.state("Pause Panel"), "Puse Close Animation");
     EXPECT_FLOAT_EQ(g.timeScale(), 1);
+}
+
+// One panel at a time: the hint offer and the way through stand in the pause card's place.
+TEST(BackKey, TheHintTakesThePauseCardsPlace) {
+    Game g;
+    g.open(3);
+    g.play("key escape\nrealwait 0.5\npress Hint\nrealwait 0.5");
+    EXPECT_TRUE(g.host.engine().find("Hint Panel"));
+    EXPECT_EQ(g.state("Pause Panel"), "Puse Close Animation");
+    g.play("key escape\nrealwait 0.5");
+    EXPECT_FALSE(g.host.engine().find("Hint Panel"));
+    EXPECT_EQ(g.state("Pause Panel"), "Puse Open Animation") << "the pause card is back";
+
+    g.host.store().setInt(keys::levelHint(3), 1);
+    g.play("press Hint\nrealwait 0.5");
+    ASSERT_TRUE(g.host.engine().find("Help Panel"));
+    EXPECT_EQ(g.state("Pause Panel"), "Puse Close Animation");
+    const float away = g.host.engine().find("Pause Panel")->transform().localPosition().y;
+    g.play("key escape\nframes 3");
+    EXPECT_FALSE(g.host.engine().find("Help Panel"));
+    EXPECT_FLOAT_EQ(g.timeScale(), 1) << "closing the way through goes back to the level";
+    EXPECT_FLOAT_EQ(g.host.engine().find("Pause Panel")->transform().localPosition().y, away)
+        << "the pause card does not come back to leave again";
 }
 
 TEST(BackKey, InALevelMenuItGoesBackToTheMainMenu) {

@@ -11,6 +11,7 @@
 #include "core/global_control.h"
 #include "core/saved_keys.h"
 #include "hosts/headless/headless_host.h"
+#include "platform/animation.h"
 #include "platform/media.h"
 #include "tools/device_simulators.h"
 
@@ -93,6 +94,19 @@ TEST(MainMenu, ReachesLevelOneThroughTheLevelMenuForOneHeart) {
         g.play("realwait 6");
         EXPECT_EQ(g.hearts(), 9);
     }
+}
+
+TEST(MainMenu, AHeartTapBeforeTheHeartsAreReadSaysNothingAboutThem) {
+    Game g;
+    g.host.store().setInt(keys::kLife, 4);
+    ASSERT_TRUE(g.host.engine().loadSceneNow(0));
+    g.play("press Heart Plus");
+    SceneObject* full = g.host.engine().find("Hearts Full En");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->get<TextLabel>()->text, "") << "four hearts are not full";
+    g.play("frames 3\npress Heart Plus\nrealwait 0.6");
+    EXPECT_EQ(full->get<TextLabel>()->text, "");
+    EXPECT_EQ(g.host.engine().find("Heart Panel")->get<AnimationPlayer>()->currentState(), "HP Panel Animation open");
 }
 
 TEST(MainMenu, ShowsOnlyTheChosenLanguageInEveryPanel) {

@@ -151,8 +151,11 @@ TEST_F(Drawing, ANoteOfTwoLinesDrawsTwoRowsOfTextInsideItsBox) {
     EXPECT_EQ(bands, 2) << "one band of ink per line";
     EXPECT_GE(left, 70);
     EXPECT_LE(right, 470);
-    for (int y = 0; y < 960; ++y)
-        if (inked[size_t(y)]) EXPECT_TRUE(y > 480 - 38 && y < 480 + 38) << "ink outside the box at row " << y;
+    for (int y = 0; y < 960; ++y) {
+        if (inked[size_t(y)]) {
+            EXPECT_TRUE(y > 480 - 38 && y < 480 + 38) << "ink outside the box at row " << y;
+        }
+    }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
