@@ -321,16 +321,19 @@ def chapters_panel():
 
 
 def buy_panel(key, en, fa, price, buy, exit_):
+    """A locked chapter's offer: its card takes the chapters card's place
+    (the same size, under the same dim) instead of stacking over it, and its
+    way out stands where the chapters' way back does."""
     M = "@Menu"
-    kids = [dim(259), blocker(key + " Buy Card", (540, 960), (820, 760), 260)]
-    kids += texts(key + " Buy Title", en, fa, (540, 1230), (700, 110), 80, INK, 275)
+    kids = [blocker(key + " Buy Card", (540, 960), (960, 1400), 260)]
+    kids += texts(key + " Buy Title", en, fa, (540, 1560), (800, 120), 84, INK, 275)
     kids += texts(key + " Buy Note", "Earn 40 stars in the chapter before, or buy it now",
-                  "۴۰ ستاره در فصل قبل بگیر یا همین حالا بخرش", (540, 1100), (740, 140), 40, INK, 275)
-    kids += texts(key + " Price", "Buy for %d coins" % price, "خرید با %s سکه" % fa_digits(price), (540, 990),
-                  (700, 90), 52, GOLD_TEXT, 275)
-    kids.append(button(key + " Buy", (540, 840), (520, 140), "Buy", "بخر", [call(M, buy)], GREEN, GREEN_EDGE, 265, 64))
-    kids.append(backed(button(key + " Close", (540, 680), (360, 140), "Close", "بستن", [call(M, exit_)], RED, RED_EDGE,
-                              265, 50)))
+                  "۴۰ ستاره در فصل قبل بگیر یا همین حالا بخرش", (540, 1330), (800, 160), 48, INK, 275)
+    kids += texts(key + " Price", "Buy for %d coins" % price, "خرید با %s سکه" % fa_digits(price), (540, 1120),
+                  (760, 100), 60, GOLD_TEXT, 275)
+    kids.append(button(key + " Buy", (540, 900), (600, 160), "Buy", "بخر", [call(M, buy)], GREEN, GREEN_EDGE, 265, 68))
+    kids.append(backed(button(key + " Close", (540, 400), (380, 140), "Close", "بستن", [call(M, exit_)], RED, RED_EDGE,
+                              265, 52)))
     return obj(key + " Buy", (AWAY_X, 0), [], kids)
 
 
