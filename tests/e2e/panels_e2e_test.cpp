@@ -55,4 +55,19 @@ TEST(Panels, ALevelsButtonsAreDimmedUnderThePausePanel) {
     EXPECT_EQ(g.host.engine().activeSceneIndex(), 3) << "the level menu's button under the veil";
 }
 
+TEST(Panels, TheResultPopUpDimsTheLevelBehindIt) {
+    Game g;
+    g.open(1);
+    g.play("swipe right\nrealwait 1\nswipe down\nrealwait 3");
+    SceneObject* dim = nullptr;
+    for (SceneObject* o : g.host.engine().allObjects())
+        if (o->name() == "Dim" && o->transform().parent() && o->transform().parent()->object().name() == "Result") dim = o;
+    ASSERT_TRUE(dim && dim->activeInHierarchy()) << "the pop-up's dim is shown";
+    EXPECT_NEAR(dim->transform().lossyScale().x, 1, 1e-3) << "whatever the card's pop";
+    g.play("tap 540 150\nrealwait 0.5");
+    EXPECT_EQ(g.host.engine().activeSceneIndex(), 1) << "the level menu's button under the veil";
+    g.play("press To Menu\nframes 2");
+    EXPECT_NE(g.host.engine().activeSceneIndex(), 1) << "the pop-up's own way out";
+}
+
 }  // namespace
