@@ -93,6 +93,11 @@ constexpr int kOpenBusyMs = 1000;
 constexpr int kCommitBusyMs = 20;
 constexpr int kReadBusyMs = 100;  // after the open has waited already
 constexpr auto kRetryEvery = std::chrono::seconds(2);
+// SQLite folds its write-ahead log into the store at 1,000 pages but never
+// shrinks the file: a 12 KB store would sit beside a 4 MB log for good, and
+// the browser copies the whole folder to its storage after every commit. So
+// the log is folded in and emptied at a small size, and at every pause.
+constexpr int kFoldLogPages = 32;
 
 bool exists(const fs::path& p) {
     std::error_code ec;
@@ -358,6 +363,7 @@ struct SavedData::Impl {
     std::chrono::steady_clock::time_point nextTry{};
     std::function<void()> listener;
     std::function<void(SaveTrouble)> troubleListener;
+    int logPages = 0;  // pages in the write-ahead log after the last commit
 
     Impl(std::string p, Log& l) : path(std::move(p)), log(l) {}
     ~Impl() { close(); }
@@ -513,6 +519,13 @@ struct SavedData::Impl {
             close();
             return OpenResult::Unavailable;
         }
+        sqlite3_wal_hook(
+            db,
+            [](void* self, sqlite3*, const char*, int pages) {
+                static_cast<Impl*>(self)->logPages = pages;
+                return SQLITE_OK;
+            },
+            this);
         sqlite3_busy_timeout(db, kCommitBusyMs);
         return OpenResult::Ok;
     }
@@ -585,8 +598,9 @@ struct SavedData::Impl {
         return true;
     }
 
-    // Writes the queue in one transaction; on failure keeps it for the next try.
-    void commitNow() {
+    // Writes the queue in one transaction; on failure keeps it for the next
+    // try. `compact` folds the log in whatever its size.
+    void commitNow(bool compact = false) {
         Failure failure;
         bool ok = exec(db, "BEGIN IMMEDIATE");
         if (!ok) failure = failureOf(db);
@@ -610,13 +624,30 @@ struct SavedData::Impl {
         setTrouble(SaveTrouble::None);
         queued.clear();
         clearQueued = false;
+        if (logPages >= kFoldLogPages || (compact && logPages > 0)) foldLog();
         if (listener) listener();
+    }
+
+    // Copies the log into the store and empties it. What it holds is on disk
+    // already, so a fold that cannot be done now (another program reading)
+    // waits for the next one.
+    bool foldLog() {
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        logPages = 0;
+        return true;
     }
 
     void commit() {
         if (!persistent()) return;
         if (!db) reopen();
-        if (db && (!queued.empty() || clearQueued)) commitNow();
+        if (!db) return;
+        // A pause or a quit leaves the folder compact.
+        if (!queued.empty() || clearQueued) {
+            commitNow(true);
+        } else if (logPages > 0 && foldLog() && listener) {
+            listener();
+        }
     }
 
     void endFrame() {

@@ -68,7 +68,8 @@ public:
 
     void deleteAll();
 
-    // Makes every write so far durable now (or tries to, see trouble()).
+    // Makes every write so far durable now (or tries to, see trouble()), and
+    // folds the write-ahead log into the store file, leaving the folder small.
     void commit();
     // End of a frame: commits if anything was written during it; while the
     // store cannot be written, tries to open it for writing again now and then.
@@ -78,8 +79,9 @@ public:
     // Called whenever trouble() changes (the hosts tell the player).
     void setTroubleListener(std::function<void(SaveTrouble)> listener);
 
-    // Called after each durable commit (the browser build syncs its file system
-    // here); never for a store kept in memory only.
+    // Called after each durable commit and after commit() folds the log (the
+    // browser build syncs its file system here); never for a store kept in
+    // memory only.
     void setCommitListener(std::function<void()> listener);
 
     const std::string& path() const;

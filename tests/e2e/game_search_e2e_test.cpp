@@ -59,8 +59,9 @@ TEST(GameSearch, TheCheckerFailsAWrongParAndAnUnwinnableMap) {
         // One folder per run: several checkouts may run this test at once.
         const fs::path root =
             fs::temp_directory_path() / ("zubo-search-" + std::to_string(::getpid()) + "-" + std::string(c.what));
-        fs::remove_all(root);
-        fs::copy(std::string(ZUBO_SOURCE_DIR) + "/content", root, fs::copy_options::recursive);
+        // Only the changed level is listed: the checker's run on all of the
+        // content is a test of its own.
+        ASSERT_TRUE(e2e::copyContentWithOnlyLevel(root, "levels/chapter3/level01.json"));
         const fs::path file = root / "levels/chapter3/level01.json";
         nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
         c.change(doc);

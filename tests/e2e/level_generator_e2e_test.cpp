@@ -47,7 +47,9 @@ TEST(LevelGenerator, WritesLevelsThatPassTheCheck) {
         EXPECT_EQ(doc["solution"].size(), size_t(g.figures.par));
         EXPECT_NE(doc["about"].get<std::string>().find(g.reportLine), std::string::npos) << "the report line goes with it";
 
-        fs::copy(std::string(ZUBO_SOURCE_DIR) + "/content", root / "content", fs::copy_options::recursive);
+        // Only that level is listed: the checker's run on all of the content
+        // is a test of its own.
+        ASSERT_TRUE(e2e::copyContentWithOnlyLevel(root / "content", c.replaces));
         fs::copy_file(g.file, root / "content" / c.replaces, fs::copy_options::overwrite_existing);
         content::ContentLibrary lib((root / "content").string());
         lib.load();

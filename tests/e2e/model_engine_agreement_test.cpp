@@ -19,7 +19,19 @@ using namespace zubo::tools;
 
 namespace {
 
+// AddressSanitizer plays a swipe some twenty times slower: there a fifth of
+// the lines still takes every level's pieces through the engine, and the
+// normal build checks the agreement on all of them.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZUBO_UNDER_ASAN 1
+#endif
+#endif
+#ifdef ZUBO_UNDER_ASAN
+constexpr int kLines = 40;
+#else
 constexpr int kLines = 200;
+#endif
 
 std::vector<int> levelScenes() {
     std::vector<int> out;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -117,6 +118,30 @@ TEST_F(SavedDataFile, DeleteAllRemovesEveryKeyAlsoAfterReopen) {
     }
     SavedData store(path_, log_);
     EXPECT_EQ(store.dumpJson(), "{\n  \"life\": 4\n}");
+}
+
+TEST_F(SavedDataFile, TheLogStaysSmallOverALongSessionAndAPauseEmptiesIt) {
+    const std::string log = path_ + "-wal";
+    {
+        SavedData store(path_, log_);
+        uintmax_t largest = 0;
+        for (int frame = 1; frame <= 500; ++frame) {
+            store.setInt("totalCoins", frame);
+            store.setString("dateQuit", "frame " + std::to_string(frame));
+            store.endFrame();
+            largest = std::max(largest, fs::file_size(log));
+        }
+        EXPECT_LT(largest, 256u * 1024);  // left to itself, SQLite keeps 4 MB
+        store.setInt("totalCoins", 501);
+        store.commit();
+        EXPECT_EQ(fs::file_size(log), 0u);
+        store.commit();  // nothing new: nothing to do
+        EXPECT_EQ(fs::file_size(log), 0u);
+    }
+    SavedData store(path_, log_);
+    EXPECT_EQ(store.getInt("totalCoins"), 501);
+    EXPECT_EQ(store.getString("dateQuit"), "frame 500");
+    EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(SavedDataFile, FailedCommitIsReportedWithItsReasonAndRetried) {
