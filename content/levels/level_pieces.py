@@ -35,6 +35,11 @@ def boss_won(title, title_fa, title_size, reward, outline, levels_menu, width=76
         {"type": "Button", "size": [860, 760]},
         {"type": "AnimationPlayer", "controller": "BossPopUp"}],
      "children": [
+         # The level behind dims (its own scale undoes the card's pop, so it keeps to the screen).
+         {"name": "Dim", "position": [0, -40], "components": [
+             sprite("Rectangle", [1080, 1920], [0, 0, 0, 0.45], 55),
+             {"type": "Button", "size": [1080, 1920], "onClick": []},
+             {"type": "ScreenAnchor", "fill": True}]},
          label("Title", "english", [0, 230], title, title_size, width=width),
          label("Title Fa", "persian", [0, 230], title_fa, title_size, width=width),
          {"name": "Coin", "position": [-90, 60], "components": [

@@ -55,19 +55,34 @@ TEST(Panels, ALevelsButtonsAreDimmedUnderThePausePanel) {
     EXPECT_EQ(g.host.engine().activeSceneIndex(), 3) << "the level menu's button under the veil";
 }
 
+// The dim of the pop-up `card`: shown, and the size of the screen whatever the card's pop.
+void expectDimUnder(Game& g, const std::string& card) {
+    SceneObject* dim = nullptr;
+    for (SceneObject* o : g.host.engine().allObjects())
+        if (o->name() == "Dim" && o->transform().parent() && o->transform().parent()->object().name() == card) dim = o;
+    ASSERT_TRUE(dim && dim->activeInHierarchy()) << card;
+    EXPECT_NEAR(dim->transform().lossyScale().x, 1, 1e-3) << card;
+    EXPECT_NEAR(dim->transform().lossyScale().y, 1, 1e-3) << card;
+}
+
 TEST(Panels, TheResultPopUpDimsTheLevelBehindIt) {
     Game g;
     g.open(1);
     g.play("swipe right\nrealwait 1\nswipe down\nrealwait 3");
-    SceneObject* dim = nullptr;
-    for (SceneObject* o : g.host.engine().allObjects())
-        if (o->name() == "Dim" && o->transform().parent() && o->transform().parent()->object().name() == "Result") dim = o;
-    ASSERT_TRUE(dim && dim->activeInHierarchy()) << "the pop-up's dim is shown";
-    EXPECT_NEAR(dim->transform().lossyScale().x, 1, 1e-3) << "whatever the card's pop";
+    expectDimUnder(g, "Result");
     g.play("tap 540 150\nrealwait 0.5");
     EXPECT_EQ(g.host.engine().activeSceneIndex(), 1) << "the level menu's button under the veil";
     g.play("press To Menu\nframes 2");
     EXPECT_NE(g.host.engine().activeSceneIndex(), 1) << "the pop-up's own way out";
+}
+
+TEST(Panels, ABeatenBossesPopUpDimsTheArenaBehindIt) {
+    Game g;
+    g.open(42);
+    std::string line;
+    for (const std::string& s : library().readLevelAt(42).solution) line += "swipe " + s + "\nwait 1\n";
+    g.play(line + "realwait 3");
+    expectDimUnder(g, "Boss Won");
 }
 
 }  // namespace
