@@ -33,7 +33,9 @@ def boss_won(title, title_fa, title_size, reward, outline, levels_menu, width=76
         sprite("RoundedRectangle", [860, 760], "#ffffff", 60, cornerRadius=0.12, outlineColor=outline,
                outlineWidth=10),
         {"type": "Button", "size": [860, 760]},
-        {"type": "AnimationPlayer", "controller": "BossPopUp"}],
+        {"type": "AnimationPlayer", "controller": "BossPopUp"},
+        # The win's melody as the card pops (an event of its animation).
+        {"type": "AudioPlayer"}, {"type": "PopUpStarSounds", "win": "win"}],
      "children": [
          # The level behind dims (its own scale undoes the card's pop, so it keeps to the screen).
          {"name": "Dim", "position": [0, -40], "components": [

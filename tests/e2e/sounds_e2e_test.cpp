@@ -120,6 +120,15 @@ TEST(Sounds, AWinWithNoStarsPlaysNoStar) {
     EXPECT_EQ(g.heard.count("star"), 0);
 }
 
+TEST(Sounds, ABeatenBossPlaysTheWinMelody) {
+    Game g;
+    g.open(42);
+    std::string line;
+    for (const std::string& s : library().readLevelAt(42).solution) line += "swipe " + s + "\nwait 1\n";
+    g.play(line + "realwait 3");
+    EXPECT_EQ(g.heard.count("win"), 1);
+}
+
 TEST(Sounds, ACoinChimesOnce) {
     Game g;
     g.open(5);
