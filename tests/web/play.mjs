@@ -5,8 +5,9 @@
 //   at their sizes, the browser finds the app installable, the service worker
 //   is active, persistent storage was asked for;
 // - offline: a reload still shows the main menu; tapping through the level
-//   menu starts level 1 (a heart spent, the screen kept awake) and the
-//   solver's swipes win it; the page reloads at once after the win, and the
+//   menu starts level 1 (a heart spent, the screen kept awake, a hand showing
+//   the first swipe until it is swiped) and the solver's swipes win it; the
+//   page reloads at once after the win, and the
 //   next level and the hearts are there; the back gesture opens the exit
 //   question; the safe area reaches the game;
 // - an update: build B (one content file changed) replaces A on the server;
@@ -343,15 +344,19 @@ try {
   check(spent === heartsBefore - 1, `starting it spends a heart (${heartsBefore} -> ${spent})`);
   check((await state()).awake, 'the screen is kept awake in the level');
   await page.screenshot({ path: join(shots, 'web_level.png') });
+  check(Boolean(await whereIs('Swipe Hand')), 'level 1 shows its first swipe with a hand');
 
   const solution = await page.evaluate(() => Module.ccall('zubo_web_solution', 'string', ['number'], [1]));
   check(solution.length > 0, `the solver finds level 1's win in the page: ${solution}`);
   await state();
   await page.waitForTimeout(2000);
   figures.levelTurnMs = (await state()).turnMs;
-  for (const s of solution.split(',')) {
+  const swipes = solution.split(',');
+  for (const [i, s] of swipes.entries()) {
     await swipe(s);
     await page.waitForTimeout(700);
+    // (the last swipe wins, and the page goes at once)
+    if (i === 0 && swipes.length > 1) check(!(await whereIs('Swipe Hand')), 'the first swipe takes the hand away');
   }
   // the tab goes at the frame the win is saved: pagehide is all it gets
   const won = await page.evaluate(() => new Promise((done) => {
