@@ -181,14 +181,23 @@ AWAY = 2400  # panels wait above the screen
 AWAY_X = 4000  # and beside it, past the edge of the widest window
 
 
+def mirrored_in_persian(o, middle=0):
+    """`o` is shared by both languages in a row read from the right in Persian:
+    there it stands mirrored about `middle` (its parent's x)."""
+    o["components"].append({"type": "PersianMirror", "middle": middle})
+    return o
+
+
 def heart_bar(order=50):
-    """Hearts and their refill countdown at the top of every menu."""
-    hearts = [obj("Heart Icon", (110, 1826), [picture("icons/heart", (100, 100), order, RED)]),
-              obj("Hearts En", (110, 1830), [label("10", (80, 60), 44, "#ffffff", order + 60)], tag="english"),
-              obj("Hearts Fa", (110, 1830), [label("10", (80, 60), 44, "#ffffff", order + 60, rtl=True)], tag="persian"),
-              obj("Refill En", (275, 1830), [label("", (180, 60), 42, INK, order + 60, align="Left")], tag="english"),
-              obj("Refill Fa", (275, 1830), [label("", (180, 60), 42, INK, order + 60, rtl=True, align="Left")],
-                  tag="persian")]
+    """Hearts and their refill countdown at the top of every menu, read from
+    the right in Persian."""
+    hearts = icon("Heart Icon", (110, 1826), mirrored((110, 1826)), [picture("icons/heart", (100, 100), order, RED)])
+    hearts += [obj("Hearts En", (110, 1830), [label("10", (80, 60), 44, "#ffffff", order + 60)], tag="english"),
+               obj("Hearts Fa", mirrored((110, 1830)), [label("10", (80, 60), 44, "#ffffff", order + 60, rtl=True)],
+                   tag="persian"),
+               obj("Refill En", (275, 1830), [label("", (180, 60), 42, INK, order + 60, align="Left")], tag="english"),
+               obj("Refill Fa", mirrored((275, 1830)), [label("", (180, 60), 42, INK, order + 60, rtl=True,
+                                                              align="Right")], tag="persian")]
     life = {"type": "LifeTextScript", "lifesEnglish": ["@Hearts En"], "lifesFarsi": ["@Hearts Fa"],
             "lifeTimeEnglish": "@Refill En", "lifeTimeFarsi": "@Refill Fa"}
     return anchored(obj("Heart Bar", (0, 0), [life], [obj("Bar", (540, 1830), [sprite("RoundedRectangle", (1040, 150), "#f1faee", order - 5, SKY_EDGE, 5, 0.5)])] + hearts), 0.5, 1)
@@ -198,10 +207,17 @@ def heart_bar(order=50):
 # The main menu
 
 
+def global_control():
+    """The hearts and settings that live for the whole run. A level menu holds
+    one as well, so opened first it reads the saved hearts as the main menu
+    does; met again later, the one already running stays."""
+    return {"name": "GlobalControl", "components": [{"type": "GlobalControl", "maxLife": 10, "fillTime": 300}]}
+
+
 def main_menu():
     M = "@Menu"
     objects = [
-        {"name": "GlobalControl", "components": [{"type": "GlobalControl", "maxLife": 10, "fillTime": 300}]},
+        global_control(),
         {"name": "Main Camera", "tag": "MainCamera", "components": [
             {"type": "Camera", "orthographicSize": 5, "background": "#7ec8e3", "backdrop": "backdrop", "look": "meadow"},
             {"type": "TabletScreenSizeSolver"}]},
@@ -232,8 +248,8 @@ def main_menu():
 
     canvas = [
         heart_bar(),
-        anchored(button("Heart Plus", (340 + 1000 - 400, 1830), (140, 140), "+", "+", [call(M, "OpenAdPanel")],
-                        color=GREEN, edge=GREEN_EDGE, order=60, font=60), 0.5, 1),
+        anchored(mirrored_in_persian(button("Heart Plus", (940, 1830), (140, 140), "+", "+", [call(M, "OpenAdPanel")],
+                                            color=GREEN, edge=GREEN_EDGE, order=60, font=60), 540), 0.5, 1),
     ]
     canvas += [anchored(t, 0.5, 1) for t in texts("Hearts Full", "", "", (540, 1740), (600, 60), 40, RED, 120)]
 
@@ -360,6 +376,14 @@ def shop_panel():
     return obj("Shop Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "ShopPanel"}], kids)
 
 
+def tick_box(mark, pos, order):
+    """A setting's box and the mark in it that shows it on, at the row's end:
+    right in English, left in Persian (the game shows the mark by its name)."""
+    return [mirrored_in_persian(obj(mark + " Box", pos, [sprite("RoundedRectangle", (80, 80), "#ffffff", order, INK, 5,
+                                                               0.2)])),
+            mirrored_in_persian(obj(mark, pos, [sprite("Circle", (56, 56), GREEN, order + 2, GREEN_EDGE, 4)]))]
+
+
 def settings_panel():
     S = "@Settings Panel"
     kids = [dim(199), blocker("Settings Card", (540, 960), (960, 1400), 200)]
@@ -370,9 +394,8 @@ def settings_panel():
     for i, (en, fa, op, tick) in enumerate(rows):
         y = 1400 - i * 150
         b = button(en + " Toggle", (540, y), (760, 140), None, None, [call(S, op)], "#f1faee", SKY_EDGE, 205)
-        b["children"] += texts(en + " Name", en, fa, (-80, 0), (520, 90), 54, INK, 220)
-        b["children"].append(obj(tick + " Box", (300, 0), [sprite("RoundedRectangle", (80, 80), "#ffffff", 210, INK, 5, 0.2)]))
-        b["children"].append(obj(tick, (300, 0), [sprite("Circle", (56, 56), GREEN, 212, GREEN_EDGE, 4)]))
+        b["children"] += texts(en + " Name", en, fa, (-80, 0), (520, 90), 54, INK, 220, fa_pos=(80, 0))
+        b["children"] += tick_box(tick, (300, 0), 210)
         kids.append(b)
     kids += texts("Language Title", "Language", "زبان", (540, 830), (700, 80), 56, INK, 215)
     kids.append(button("English Button", (540, 715), (520, 140), "English", "English", [call(S, "English")], SKY,
@@ -589,6 +612,7 @@ def level_button(i, first, intro_op):
 def level_menu(chapter):
     first, en, fa, intro_op, vp, skip, clip, bg = CHAPTERS[chapter]
     objects = [
+        global_control(),
         {"name": "Main Camera", "tag": "MainCamera", "components": [
             {"type": "Camera", "background": bg, "backdrop": "backdrop", "look": clip.lower()}]},
         {"name": "UI", "components": [{"type": "UImanager", vp: "@Intro", "panel": "@Intro Panel"}]},

@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 from make_menus import (INK, CARD, GOLD, GOLD_EDGE, SKY, SKY_EDGE, RED, RED_EDGE, GREEN, GREEN_EDGE, PURPLE,  # noqa: E402
                         PURPLE_EDGE, AWAY, picture, sprite, label, obj, texts, call, button, blocker, slide_states, controller,
-                        anchored, mark_back_key, dim, add_click_sound, click_sound, purchase_sound)
+                        anchored, mark_back_key, dim, add_click_sound, click_sound, purchase_sound, tick_box, icon, mirrored)
 
 UI = "@/UI"
 PAUSE = "@/Canvas/Pause Panel"
@@ -42,10 +42,8 @@ def pause_button():
 
 def switch_row(name, en, fa, y, op, mark):
     b = button(name, (540, y), (700, 140), None, None, [call(UI, op)], "#f1faee", SKY_EDGE, ORDER + 5)
-    b["children"] += texts(name + " Name", en, fa, (-70, 0), (480, 90), 52, INK, ORDER + 20)
-    # The box is the switch's place; the mark in it shows it on.
-    b["children"].append(obj(mark + " Box", (270, 0), [sprite("RoundedRectangle", (80, 80), "#ffffff", ORDER + 10, INK, 5, 0.2)]))
-    b["children"].append(obj(mark, (270, 0), [sprite("Circle", (56, 56), GREEN, ORDER + 12, GREEN_EDGE, 4)]))
+    b["children"] += texts(name + " Name", en, fa, (-70, 0), (480, 90), 52, INK, ORDER + 20, fa_pos=(70, 0))
+    b["children"] += tick_box(mark, (270, 0), ORDER + 10)
     return b
 
 
@@ -53,9 +51,10 @@ def pause_panel():
     o = ORDER
     kids = [dim(o - 1), blocker("Pause Card", (540, 960), (920, 1420), o)]
     kids += texts("Pause Title", "Paused", "توقف", (540, 1570), (800, 120), 84, INK, o + 15)
-    kids.append(obj("Pause Coin", (450, 1440), [picture("pieces/coin", (92, 92), o + 10)]))
+    # The coin and the balance, read from the right in Persian.
+    kids += icon("Pause Coin", (450, 1440), mirrored((450, 1440)), [picture("pieces/coin", (92, 92), o + 10)])
     kids.append(obj("Pause Coins En", (620, 1440), [label("0", (220, 80), 56, INK, o + 15, align="Left")], tag="english"))
-    kids.append(obj("Pause Coins Fa", (620, 1440), [label("0", (220, 80), 56, INK, o + 15, rtl=True, align="Left")],
+    kids.append(obj("Pause Coins Fa", mirrored((620, 1440)), [label("0", (220, 80), 56, INK, o + 15, rtl=True, align="Right")],
                     tag="persian"))
     kids.append(button("Resume", (540, 1290), (640, 140), "Resume", "ادامه", [call(UI, "ResumeButton")], GREEN,
                        GREEN_EDGE, o + 5, 58))

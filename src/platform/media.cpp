@@ -181,7 +181,8 @@ ZUBO_COMPONENT(Canvas,
 
 ZUBO_COMPONENT(ScreenAnchor,
     reg.field("anchor", &ScreenAnchor::anchor);
-    reg.field("fill", &ScreenAnchor::fill))
+    reg.field("fill", &ScreenAnchor::fill);
+    reg.field("fillWidth", &ScreenAnchor::fillWidth))
 
 ZUBO_COMPONENT(Button,
     reg.field("size", &Button::size);

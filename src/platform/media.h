@@ -71,11 +71,14 @@ public:
 // whole and centred, and the space around it grows; `anchor` says which edge
 // an object keeps its distance to (0 left/bottom, 0.5 centre, 1 right/top),
 // inside the safe area of a notched phone. With `fill` the object stretches
-// with the design rectangle to cover the whole screen (backdrops, dimming).
+// with the design rectangle to cover the whole screen (backdrops, dimming);
+// with `fillWidth` it stretches across the screen's width only and keeps to
+// its edge in height (a band along the bottom).
 class ScreenAnchor : public Component {
 public:
     Vec2 anchor{0.5f, 0.5f};
     bool fill = false;
+    bool fillWidth = false;
 };
 
 class Button : public Component {

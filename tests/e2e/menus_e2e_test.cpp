@@ -154,3 +154,47 @@ TEST(LevelMenu, TheIntroShownLaterIsInTheChosenLanguageToo) {
         for (auto& t : foreignTexts(g.host.engine(), language)) ADD_FAILURE() << t;
     }
 }
+
+TEST(LevelMenu, OpenedFirstItReadsTheSavedHeartsAsTheMainMenuDoes) {
+    Game g;
+    g.host.store().setInt(keys::kLife, 7);
+    g.host.store().setInt(keys::kHeartCountdown, 212);
+    g.start(g.host.engine().sceneIndexOf("Chapter2LevelsMenu"));
+    EXPECT_EQ(g.hearts(), 7);
+    EXPECT_EQ(g.host.engine().find("Hearts En")->get<TextLabel>()->text, "7");
+    EXPECT_EQ(g.host.engine().find("Refill En")->get<TextLabel>()->text.substr(0, 4), "03:3");
+    g.host.engine().findObjectOfType<GlobalControl>()->life = 5;
+    g.start(0);
+    int controls = 0;
+    for (SceneObject* o : g.host.engine().allObjects())
+        if (o->get<GlobalControl>() && !o->destroyRequested()) ++controls;
+    EXPECT_EQ(controls, 1) << "the main menu's own is dropped for the one running";
+    EXPECT_EQ(g.hearts(), 5);
+}
+
+// Where a row holds a piece both languages share (a tick box the game shows by
+// one name, the hearts bar's "+"), Persian still reads it from the right.
+TEST(Persian, TheTickBoxesAndTheHeartsBarReadFromTheRight) {
+    for (const char* language : {"persian", "english"}) {
+        SCOPED_TRACE(language);
+        const bool fa = std::string(language) == "persian";
+        Game g;
+        g.host.store().setString(keys::kLanguage, language);
+        auto x = [&g](const std::string& name) {
+            SceneObject* o = g.host.engine().find(name);
+            return o ? o->transform().position().x : -1e9f;
+        };
+        // true when `first` stands left of `second`
+        auto leftOf = [&x](const std::string& first, const std::string& second) { return x(first) < x(second); };
+        const std::string suffix = fa ? " Fa" : " En";
+        g.start();
+        EXPECT_EQ(leftOf("Sound Tick", "Sound Name" + suffix), fa);
+        EXPECT_EQ(leftOf("Notification Tick Box", "Notifications Name" + suffix), fa);
+        EXPECT_EQ(leftOf("Heart Plus", "Refill" + suffix), fa);
+        EXPECT_EQ(leftOf("Refill" + suffix, fa ? "Heart Icon Fa" : "Heart Icon"), fa);
+        g.start(3);
+        EXPECT_EQ(leftOf("Sound Mark", "Sound Switch Name" + suffix), fa);
+        EXPECT_EQ(leftOf("Vibration Mark Box", "Vibration Switch Name" + suffix), fa);
+        EXPECT_EQ(leftOf("Pause Coins" + suffix, fa ? "Pause Coin Fa" : "Pause Coin"), fa);
+    }
+}

@@ -65,6 +65,30 @@ TEST(View, AnchoredObjectsKeepToTheirEdgeOutsideTheNotchAndBackdropsStretch) {
     EXPECT_EQ(designStretch(v, h.object("Middle")).y, 1);
 }
 
+TEST(View, ABandAlongTheBottomSpansTheWidthOfEveryShapeAboveTheHomeBar) {
+    for (ScreenSize s : {ScreenSize{390, 844, 0, 47, 0, 34}, ScreenSize{1280, 800}, ScreenSize{768, 1024}}) {
+        HeadlessOptions o;
+        o.screen = s;
+        Harness h(o);
+        h.scene([](Engine& e) {
+            auto& canvas = e.create("Canvas");
+            canvas.add<Canvas>();
+            auto& band = e.create("Band", &canvas);
+            band.transform().setLocalPosition({540, 40});
+            auto& a = band.add<ScreenAnchor>();
+            a.anchor = {0.5f, 0};
+            a.fillWidth = true;
+        });
+        h.frame();
+        View v = View::of(h.engine());
+        const std::string screen = std::to_string(s.width) + "x" + std::to_string(s.height);
+        EXPECT_NEAR(designPosition(v, h.object("Band")).x, v.design.x / 2, 0.01f) << screen;
+        EXPECT_NEAR(designPosition(v, h.object("Band")).y, 40 + s.safeBottom / v.screenPixels, 0.01f) << screen;
+        EXPECT_NEAR(designStretch(v, h.object("Band")).x, v.design.x / 1080, 0.001f) << screen << ": edge to edge";
+        EXPECT_EQ(designStretch(v, h.object("Band")).y, 1) << screen << ": its own height";
+    }
+}
+
 TEST(View, ABoardFillsTheSpaceBetweenTheBandsOnEveryShape) {
     for (ScreenSize s : {ScreenSize{390, 844}, ScreenSize{1280, 800}, ScreenSize{768, 1024}}) {
         Harness h([&] {

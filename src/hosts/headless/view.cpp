@@ -81,7 +81,9 @@ Vec2 designPosition(const View& view, const SceneObject& o) {
     // Kept clear of the notch by as much as the object leans to that edge.
     const float pushX = view.safeLeft * std::max(0.0f, 1 - 2 * ax) - view.safeRight * std::max(0.0f, 2 * ax - 1);
     const float pushY = view.safeBottom * std::max(0.0f, 1 - 2 * ay) - view.safeTop * std::max(0.0f, 2 * ay - 1);
-    return {p.x + slack.x * ax + pushX, p.y + slack.y * ay + pushY};
+    const float y = p.y + slack.y * ay + pushY;
+    if (a->fillWidth) return {p.x * stretchOf(view).x, y};
+    return {p.x + slack.x * ax + pushX, y};
 }
 
 float designScale(const View& view, const SceneObject& o) { return canvasOf(o) ? 1.0f : view.pixelsPerUnit; }
@@ -89,7 +91,9 @@ float designScale(const View& view, const SceneObject& o) { return canvasOf(o) ?
 Vec2 designStretch(const View& view, const SceneObject& o) {
     if (!canvasOf(o)) return {1, 1};
     const ScreenAnchor* a = anchorOf(o);
-    return a && a->fill ? stretchOf(view) : Vec2{1, 1};
+    if (a && a->fill) return stretchOf(view);
+    if (a && a->fillWidth) return {stretchOf(view).x, 1};
+    return {1, 1};
 }
 
 Button* buttonAt(Engine& engine, Vec2 pos) {
