@@ -17,7 +17,7 @@ import puzzle
 RAY = {"#": "wall", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal", "c": "coin",
        "x": "deadly", "D": "door", "b": "button:D", "S": "door", "O": "open door", "s": "switch:SO",
        ">": "escalator:right", "<": "escalator:left", "^": "escalator:up", "v": "escalator:down", "i": "inverter",
-       "w": "deadly", "g": "gun", "e": "eater"}
+       "w": "deadly", "g": "gun", "e": "eater", "J": "guy", "o": "bomb"}
 GRID = {"#": "wall", " ": "hole", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal",
         "c": "coin", "x": "deadly", "D": "door", "E": "door", "d": "open door", "e": "open door", "a": "button:Dd",
         "b": "button:Ee", "s": "switch:Dd", "t": "switch:Ee", ">": "ice:right", "<": "ice:left", "^": "ice:up",
@@ -66,6 +66,14 @@ RECIPES = {
     "h-mid": (False, 7, 7, "BP", "sSO<i", 0.26, 0, (9, 11)),
     "h-late": (False, 7, 8, "BP", "sSO<^i", 0.24, 0, (12, 16)),
     "h-late3": (False, 8, 8, "BPN", "sSO>vx", 0.22, 0, (16, 22)),
+    "bomb": (False, 6, 6, "BJ", "ooo", 0.28, 0, (8, 9)),
+    # Levels the game itself must search: few positions (the last number), so the check stays quick.
+    "bomb-cannon": (False, 6, 7, "BJ", "ooog", 0.26, 0, (10, 12), 600),
+    "bomb-esc": (False, 6, 7, "BJ", "oo>^sSO", 0.26, 0, (11, 13), 600),
+    "bug-esc-inv": (False, 7, 6, "BP", "W<vi", 0.26, 0, (12, 13), 600),
+    "all": (False, 7, 7, "BJ", "oo<^sSOigW", 0.22, 0, (13, 16), 700),
+    "bomb-lever": (False, 7, 7, "BPJ", "ooosSOi", 0.24, 0, (13, 14)),
+    "bomb-last": (False, 7, 7, "BPJ", "ooosSObDix", 0.22, 0, (18, 22)),
 }
 
 
@@ -77,7 +85,7 @@ def kinds(grid):
 
 
 def random_map(rng, recipe):
-    grid, w, h, chars, pieces, walls, holes, _ = recipe
+    grid, w, h, chars, pieces, walls, holes = recipe[:7]
     cells = [["#"] * (w + 2) for _ in range(h + 2)]
     for y in range(1, h + 1):
         for x in range(1, w + 1):
@@ -85,8 +93,9 @@ def random_map(rng, recipe):
             cells[y][x] = "#" if r < walls else (" " if r < walls + holes else ".")
     free = [(x, y) for y in range(1, h + 1) for x in range(1, w + 1) if cells[y][x] == "."]
     rng.shuffle(free)
-    goal = {1: "G", 2: "2", 3: "3"}[len(chars)]
-    place = list(chars) + [goal] * len(chars) + [p for p in pieces if p not in " gW"]
+    players = len(chars.replace("J", ""))  # the lantern needs no goal
+    goal = {1: "G", 2: "2", 3: "3"}[players]
+    place = list(chars) + [goal] * players + [p for p in pieces if p not in " gW"]
     if len(free) < len(place):
         return None
     for c, (x, y) in zip(place, free):
@@ -143,10 +152,21 @@ def score(rows, recipe, trials=150):
         return -1e9, r
     par = r["par"]
     s = -12 * max(0, lo - par) - 6 * max(0, par - hi)
+    if "o" in recipe[4]:
+        # A bomb that changes nothing is no puzzle: the way must go round the ones the lantern lights.
+        plain = puzzle.measure(puzzle.Model([row.replace("o", ".") for row in rows], kinds(grid)), trials=1, cap=CAP)
+        s -= 8 if plain["par"] == par else 0
     s += 2 * math.log(r["positions"]) + 6 * r["dead"] - 40 * r["random"] - (4 if r["greedy"] else 0)
     s -= 0.5 * max(0, r["shortest"] - 1) ** 0.5
     if lo >= 10 and r["positions"] < 600:
         s -= 6  # a chapter's last levels: deep play, not only long lines
+    if any(p in recipe[4] for p in "gW"):
+        # Crossed at the right moment, a bug's round or a cannon's column may let the game win
+        # sooner than the model: keep them off every shorter way.
+        calm = [row.replace("w", ".").replace("g", "#") for row in rows]
+        s -= 8 if puzzle.measure(puzzle.Model(calm, kinds(grid)), trials=1, cap=CAP)["par"] != par else 0
+    if len(recipe) > 8 and r["positions"] > recipe[8]:
+        s -= 10 + (r["positions"] - recipe[8]) / 100
     return s, r
 
 

@@ -74,9 +74,10 @@ def star_numbers(par):
 
 def note(en, fa):
     """The level's note over the board, on the frame's plate at the top of the
-    screen with the title and the timer: what is new in it, in both languages."""
+    screen with the title and the timer: what is new in it, in both languages;
+    shown the first time the level opens."""
     top = {"type": "ScreenAnchor", "anchor": [0.5, 1]}
-    return {"name": "Level Note", "prefab": "Canvas", "children": [
+    return {"name": "Level Note", "prefab": "Canvas", "components": [{"type": "FirstTimeNote"}], "children": [
         {"name": "Note En", "prefab": "Label", "tag": "english", "position": [540, 1580],
          "components": [{"type": "TextLabel", "text": en, "fontSize": 44, "color": "#1d3557", "size": [980, 150]},
                         dict(top)]},

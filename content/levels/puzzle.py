@@ -1,16 +1,19 @@
 """The designers' model of a level's play, shared by the chapters' writers: the
 ray floor and the grid floor as the game plays them, with walls, holes,
 spikes, doors with their buttons and switches, ice, escalators, the inverter,
-and hazards no line may touch (a walker's round, a cannon's column).
+bombs and the lantern that lights them, and hazards no line may touch (a
+walker's round, a cannon's column).
 It finds the fewest-swipe line a writer stores as a level's par and hint, and
 the figures a designer judges a map by: reachable positions, shortest lines,
 dead ends, a greedy player, random swipes. `zubo --check` has the last word.
 
 A map is read through a symbol table {symbol: kind}; kinds: wall, floor, hole,
-mover, goal, coin, deadly, door, open door, button:G, switch:G (G: the door
-symbols the trigger flips), ice:DIR, escalator:DIR, inverter, gun (in a wall,
-firing down its column) and eater (a wall that eats the bullets); a walker's
-round is deadly cells."""
+mover, guy (a friend who slides with the group but needs no goal and works
+no lever or inverter: the lantern), goal, coin, deadly, door, open door,
+button:G, switch:G (G: the door symbols the trigger flips), ice:DIR,
+escalator:DIR, inverter, bomb (lit for good by the lantern crossing it, then
+deadly to the others), gun (in a wall, firing down its column) and eater (a
+wall that eats the bullets); a walker's round is deadly cells."""
 import math
 import random
 from collections import deque
@@ -25,7 +28,7 @@ class Model:
         self.grid = grid
         self.h, self.w = len(rows), max(len(r) for r in rows)
         self.wall, self.hole, self.deadly = set(), set(), set(hazards)
-        self.movers, self.goals = [], []
+        self.movers, self.goals, self.guy, self.bombs = [], [], [], []
         self.doors, door_symbol, triggers, guns = [], [], [], []
         self.ice, self.escalator, self.inverter = {}, {}, set()
         for r, row in enumerate(rows):
@@ -37,8 +40,11 @@ class Model:
                     self.wall.add(c)
                 elif kind == "hole":
                     self.hole.add(c)
-                elif kind == "mover":
+                elif kind in ("mover", "guy"):
                     self.movers.append(c)
+                    self.guy.append(kind == "guy")
+                elif kind == "bomb":
+                    self.bombs.append(c)
                 elif kind == "goal":
                     self.goals.append(c)
                 elif kind == "deadly":
@@ -93,7 +99,7 @@ class Model:
 
     def start(self):
         doors = sum(1 << i for i, (_, op) in enumerate(self.doors) if op)
-        return (tuple(self.movers), doors, 0, 0, False)
+        return (tuple(self.movers), doors, 0, 0, False, 0)
 
     def closed(self, c, doors):
         i = self.door_at.get(c)
@@ -102,7 +108,7 @@ class Model:
     def swipe(self, st, d):
         """The state after swiping `d`, or None when a character dies, leaves
         the field or would stop on a closed door."""
-        movers, doors, spent, broken, inv = st
+        movers, doors, spent, broken, inv, lit = st
         paths = [[] for _ in movers]
         if self.grid:
             new = self._grid(movers, doors, broken, d, paths)
@@ -122,6 +128,8 @@ class Model:
         for i, path in enumerate(paths):
             for j, c in enumerate(path, 1):
                 for t in self.trigger_at.get(c, ()):
+                    if self.guy[i] and not self.triggers[t][1]:
+                        continue  # only the characters work a lever
                     entries.append((self._time(len(path), j - 0.5), t))
         entries.sort(key=lambda e: e[0])
         flips = {}
@@ -144,13 +152,14 @@ class Model:
                 if sum(1 for f in flips[k] if f <= t_in) % 2 or any(t_in < f < t_out for f in flips[k]):
                     return None
         for i, path in enumerate(paths):
-            if path and not self.grid and not inv:
+            if path and not self.grid and not inv and not self.guy[i]:
                 if movers[i] in self.inverter or any(c in self.inverter for c in path[:-1]):
                     inv = True
             if path and self.grid:
                 ahead = (new[i][0] + STEP[way][0], new[i][1] + STEP[way][1])
                 if self.ice.get(ahead) == way:
                     broken |= 1 << self.ice_cells.index(ahead)
+        crossed = [list(p) for p in paths]
         # Escalators carry a character that came to rest on them on, alone.
         if self.escalator and not self.grid:
             for _ in range(8):
@@ -163,6 +172,7 @@ class Model:
                     if path is None:
                         return None
                     paths[i] = path
+                    crossed[i] += path
                     if path:
                         new[i] = path[-1]
                         moved = True
@@ -171,13 +181,13 @@ class Model:
                                 return None
                             for t in self.trigger_at.get(c2, ()):
                                 _, once, ds = self.triggers[t]
-                                if once and spent >> t & 1:
+                                if once and spent >> t & 1 or self.guy[i] and not once:
                                     continue
                                 if once:
                                     spent |= 1 << t
                                 for j in ds:
                                     doors ^= 1 << j
-                        if not inv and (c in self.inverter or any(c2 in self.inverter for c2 in path[:-1])):
+                        if not inv and not self.guy[i] and (c in self.inverter or any(c2 in self.inverter for c2 in path[:-1])):
                             inv = True
                 if not moved:
                     break
@@ -185,7 +195,19 @@ class Model:
             # On the grid a door shut on a character waits for it to leave.
             if self.closed(c, doors) and not self.grid:
                 return None
-        return (tuple(new), doors, spent, broken, inv)
+        if self.bombs:
+            # The lantern lights every bomb it crosses, for good; a character
+            # meeting a lit bomb dies. One lit in this very swipe counts as
+            # lit: who passes first depends on the frame.
+            for i, path in enumerate(crossed):
+                if self.guy[i]:
+                    for c in path:
+                        if c in self.bombs:
+                            lit |= 1 << self.bombs.index(c)
+            for i, path in enumerate(crossed):
+                if not self.guy[i] and any(c in self.bombs and lit >> self.bombs.index(c) & 1 for c in path):
+                    return None
+        return (tuple(new), doors, spent, broken, inv, lit)
 
     def _time(self, length, at):
         """When a glide of `length` tiles is `at` tiles on: grid glides keep
@@ -291,19 +313,23 @@ class Model:
         return new
 
     def won(self, st):
-        ms = set(st[0])
+        ms = {c for c, g in zip(st[0], self.guy) if not g}
         return all(g in ms for g in self.goals)
 
 
-def key(st):
-    return (tuple(sorted(st[0])),) + st[1:]
+def key(model, st):
+    """A position, the characters that are alike counted once (a lantern is
+    not one of them)."""
+    players = tuple(sorted(c for c, g in zip(st[0], model.guy) if not g))
+    guys = tuple(c for c, g in zip(st[0], model.guy) if g)
+    return (players, guys) + st[1:]
 
 
 def explore(model, cap=60000):
     """Every position reachable from the start: {key: state}, the edges, and
     the keys of won positions (a win ends the level, so it has no way on)."""
     start = model.start()
-    k0 = key(start)
+    k0 = key(model, start)
     states, edges, won = {k0: start}, {}, set()
     q = deque([k0])
     while q:
@@ -319,7 +345,7 @@ def explore(model, cap=60000):
             if n is None:
                 out[d] = None
                 continue
-            nk = key(n)
+            nk = key(model, n)
             out[d] = nk
             if nk not in states:
                 if len(states) >= cap:
@@ -333,7 +359,7 @@ def explore(model, cap=60000):
 def measure(model, trials=2000, seed=7, cap=60000):
     """The figures of one map; par None when it cannot be won."""
     states, edges, won, capped = explore(model, cap)
-    k0 = key(model.start())
+    k0 = key(model, model.start())
     # Fewest swipes and the number of shortest lines, by layers.
     depth, count = {k0: 0}, {k0: 1}
     layer = [k0]
@@ -415,7 +441,7 @@ def greedy(model, par):
             n = model.swipe(st, d)
             if n is None or n[0] == st[0]:
                 continue
-            score = closeness(model, n[0])
+            score = closeness(model, [c for c, g in zip(n[0], model.guy) if not g])
             if best is None or score < best[0]:
                 best = (score, n)
         if best is None:

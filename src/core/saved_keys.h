@@ -31,6 +31,8 @@ inline std::string levelOpen(int n) { return std::to_string(n) + "isLocked"; }
 inline std::string levelStars(int n) { return std::to_string(n) + "star"; }
 // 1 = the hint of level n was bought.
 inline std::string levelHint(int n) { return std::to_string(n) + "help"; }
+// 1 = the note of level n was shown once (it is not shown again).
+inline std::string levelNoteSeen(int n) { return std::to_string(n) + "noteSeen"; }
 // 1 = coin i of level n was collected. The trailing "1" is a fixed character,
 // so coin 1 (5coin11) and coin 11 (5coin111) never collide.
 inline std::string levelCoin(int n, int i) { return std::to_string(n) + "coin" + std::to_string(i) + "1"; }

@@ -30,6 +30,7 @@ std::string pieceOf(const std::string& role) {
     if (role == "inverter") return "inverters";
     if (role == "walker") return "walkers";
     if (role == "gun") return "guns";
+    if (role == "bomb") return "bombs";
     if (role == "coin") return "coins";
     return {};
 }
@@ -125,6 +126,12 @@ std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const
             f.positions = s.statesSeen;
             f.allPositions = s.solved;
             f.par = s.solved ? int(s.swipes.size()) : -1;
+            if (f.par > 0) {
+                GamePositions g = exploreInGame(lib, int(i), f.par);
+                f.positions = g.positions;
+                f.allPositions = g.complete;
+                if (g.judged) f.deadEnds = double(g.deadEnds) / double(g.judged);
+            }
             const int par = f.par > 0 ? f.par : level.par;
             if (par > 0) {
                 f.greedyWins = greedyWinsInGame(lib, int(i), model, par + 2);

@@ -1,5 +1,7 @@
 #include "tools/level_run.h"
 
+#include "actors/bomb_script.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -141,8 +143,10 @@ std::string LevelRun::state() {
         if (canvasOf(*o) || o->get<Camera>()) continue;  // screens and the view animate on their own
         Vec3 p = o->transform().position();
         auto r = [](float v) { return std::to_string(std::lround(v * 100)); };
+        // A lit bomb looks like a sleeping one but for its picture.
+        const BombScript* bomb = o->get<BombScript>();
         parts.push_back(o->name() + "@" + r(p.x) + "," + r(p.y) + (o->activeInHierarchy() ? "+" : "-") +
-                        std::to_string(o->layer()));
+                        std::to_string(o->layer()) + (bomb && bomb->hit ? "lit" : ""));
     }
     std::sort(parts.begin(), parts.end());
     std::string key = std::to_string(std::llround(host.engine().time().time * 1000)) +

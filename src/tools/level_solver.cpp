@@ -73,7 +73,9 @@ SolverLevel modelOf(const content::LevelDoc& L) {
                     else m.ices.push_back({{x, y}, d});
                 } else if (role == "inverter" && !m.grid) {
                     m.inverters.push_back({x, y});
-                } else if (role == "escalator" || role == "inverter" || role == "walker" || role == "gun") {
+                } else if (role == "bomb" && !m.grid) {
+                    m.bombs.push_back({x, y});
+                } else if (role == "escalator" || role == "inverter" || role == "walker" || role == "gun" || role == "bomb") {
                     m.unsupported = "the solver does not model \"" + role + "\" yet";
                     if (role == "gun") m.wall[i] = 1;  // it stands on the blocking layer
                 }
@@ -90,8 +92,8 @@ SolverLevel modelOf(const content::LevelDoc& L) {
         for (int d : t.doors) listed[size_t(d)] = 1;
     for (size_t i = 0; i < m.doors.size(); ++i)
         if (!listed[i]) m.doors[i].openAtStart = true;
-    if (m.doors.size() > 64 || m.triggers.size() > 64 || m.ices.size() > 64)
-        m.unsupported = "more than 64 doors, buttons or ice blocks";
+    if (m.doors.size() > 64 || m.triggers.size() > 64 || m.ices.size() > 64 || m.bombs.size() > 64)
+        m.unsupported = "more than 64 doors, buttons, ice blocks or bombs";
     if (m.movers.empty() && m.unsupported.empty()) m.unsupported = "the level has no character";
     // A level without goals is won some other way (a boss beaten): only playing it can tell.
     if (m.goals.empty() && m.unsupported.empty()) m.unsupported = "the level has no goal";
@@ -270,6 +272,15 @@ Outcome applySwipe(const SolverLevel& L, State& st, Swipe s) {
     for (auto& path : paths)
         for (const Cell& c : path)
             if (L.isDeadly(c.x, c.y)) return Outcome::Lost;
+    uint64_t lit = st.lit;
+    for (size_t i = 0; i < movers.size(); ++i)
+        for (const Cell& c : paths[i])
+            for (size_t b = 0; b < L.bombs.size() && L.guy[i]; ++b)
+                if (L.bombs[b] == c) lit |= uint64_t(1) << b;
+    for (size_t i = 0; i < movers.size(); ++i)
+        for (const Cell& c : paths[i])
+            for (size_t b = 0; b < L.bombs.size() && !L.guy[i]; ++b)
+                if (L.bombs[b] == c && (lit >> b & 1)) return st.lit >> b & 1 ? Outcome::Lost : Outcome::Unsound;
 
     // Buttons and switches in the order the glides enter them (a cell is
     // entered half a tile before its centre).
@@ -288,6 +299,7 @@ Outcome applySwipe(const SolverLevel& L, State& st, Swipe s) {
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
     State next = st;
     next.movers = movers;
+    next.lit = lit;
     std::vector<std::vector<double>> flips(L.doors.size());
     for (const Entry& e : entries) {
         const Trigger& tr = L.triggers[e.trigger];
@@ -345,13 +357,23 @@ Outcome applySwipe(const SolverLevel& L, State& st, Swipe s) {
 }
 
 bool isWon(const SolverLevel& L, const State& st) {
-    for (const Cell& g : L.goals)
-        if (std::find(st.movers.begin(), st.movers.end(), g) == st.movers.end()) return false;
+    // A goal waits for a player: the "guys" carry no goal pairing.
+    for (const Cell& g : L.goals) {
+        bool held = false;
+        for (size_t i = 0; i < st.movers.size() && !held; ++i) held = !L.guy[i] && st.movers[i] == g;
+        if (!held) return false;
+    }
     return !L.goals.empty();
 }
 
 State canonical(const SolverLevel& L, State s) {
-    if (std::find(L.guy.begin(), L.guy.end(), 1) == L.guy.end()) std::sort(s.movers.begin(), s.movers.end());
+    // Players are alike; a "guys" character keeps its place in the list.
+    std::vector<Cell> players;
+    for (size_t i = 0; i < s.movers.size(); ++i)
+        if (!L.guy[i]) players.push_back(s.movers[i]);
+    std::sort(players.begin(), players.end());
+    for (size_t i = 0, k = 0; i < s.movers.size(); ++i)
+        if (!L.guy[i]) s.movers[i] = players[k++];
     return s;
 }
 
@@ -374,10 +396,10 @@ Solution solve(const SolverLevel& L, size_t maxStates) {
         out.why = "the level has no goal";
         return out;
     }
-    using Key = std::tuple<std::vector<Cell>, uint64_t, uint64_t, uint64_t, bool>;
+    using Key = std::tuple<std::vector<Cell>, uint64_t, uint64_t, uint64_t, uint64_t, bool>;
     auto keyOf = [&L](const State& s) {
         State c = canonical(L, s);
-        return Key{c.movers, c.doorsOpen, c.spent, c.broken, c.inverse};
+        return Key{c.movers, c.doorsOpen, c.spent, c.broken, c.lit, c.inverse};
     };
     std::map<Key, std::pair<Key, int>> from;  // state -> (previous, swipe)
     std::queue<State> todo;

@@ -18,7 +18,10 @@
 // ice block breaks when a player slides up to it in its own direction.
 //
 // Both: every destination is fixed when the swipe starts. A mover that
-// crosses a deadly cell dies. Buttons (once, any character) and switches
+// crosses a deadly cell dies. A bomb sleeps until the lantern (a "guys"
+// character) crosses it, and from then on kills any player that crosses it;
+// a player crossing one the lantern lights in the same swipe is a swipe
+// whose outcome hangs on the frame, and the solver does not take it. Buttons (once, any character) and switches
 // (every time, players only) flip their doors as a mover enters them, in the
 // order of the glides (all start together: grid glides at one speed, ray
 // glides eased over their length), so a door may close behind a slider. A
@@ -82,25 +85,27 @@ struct SolverLevel {
     std::vector<Trigger> triggers;
     std::vector<Ice> ices;
     std::vector<Cell> inverters;
+    std::vector<Cell> bombs;
     std::string unsupported;  // why the model cannot decide this level; empty: it can
     bool isWall(int x, int y) const;
     bool isDeadly(int x, int y) const;
     bool isFloor(int x, int y) const;  // a grid cell a player may enter, doors and ice aside
 };
 
-// Everything a swipe can change. Bits: door i open, trigger i spent, ice i broken.
+// Everything a swipe can change. Bits: door i open, trigger i spent, ice i broken, bomb i lit.
 struct State {
     std::vector<Cell> movers;
     uint64_t doorsOpen = 0;
     uint64_t spent = 0;
     uint64_t broken = 0;
+    uint64_t lit = 0;
     bool inverse = false;
     bool operator==(const State&) const = default;
 };
 
 // Roles from the legend: "wall", "player", "guy", "goal", "deadly", "hole",
 // "door" (closed), "open door", "button", "switch", "ice right|left|up|down",
-// "inverter"; other roles (coins, floor, decoration) do not take part in the move.
+// "inverter", "bomb"; other roles (coins, floor, decoration) do not take part in the move.
 SolverLevel modelOf(const content::LevelDoc& level);
 State startOf(const SolverLevel& level);
 

@@ -11,11 +11,11 @@ namespace zubo::tools {
 
 namespace {
 
-using Key = std::tuple<std::vector<Cell>, uint64_t, uint64_t, uint64_t, bool>;
+using Key = std::tuple<std::vector<Cell>, uint64_t, uint64_t, uint64_t, uint64_t, bool>;
 
 Key keyOf(const SolverLevel& L, const State& s) {
     State c = canonical(L, s);
-    return Key{c.movers, c.doorsOpen, c.spent, c.broken, c.inverse};
+    return Key{c.movers, c.doorsOpen, c.spent, c.broken, c.lit, c.inverse};
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ int distanceToGoals(const SolverLevel& L, const State& st) {
         }
         bool any = false;
         for (size_t m = 0; m < st.movers.size(); ++m) {
-            if (used[m]) continue;
+            if (used[m] || (m < L.guy.size() && L.guy[m])) continue;  // a "guys" character takes no goal
             any = true;
             used[m] = 1;
             self(self, g + 1,

@@ -11,6 +11,7 @@ TEST(SavedKeys, LevelKeysFollowTheirPatterns) {
     EXPECT_EQ(keys::levelOpen(8), "8isLocked");
     EXPECT_EQ(keys::levelStars(23), "23star");
     EXPECT_EQ(keys::levelHint(23), "23help");
+    EXPECT_EQ(keys::levelNoteSeen(23), "23noteSeen");
     EXPECT_EQ(keys::levelCoin(23, 0), "23coin01");
     EXPECT_EQ(keys::levelCoin(23, 12), "23coin121");
     EXPECT_NE(keys::levelCoin(5, 1), keys::levelCoin(5, 11));

@@ -19,12 +19,12 @@
 using namespace zubo;
 
 TEST(GameSearch, FindsTheFewestSwipesOfALevelWithEscalatorsBeyondItsFirstBound) {
-    // Two characters and escalators; its five swipes lie past the first
+    // Escalators that lead to each other; its five swipes lie past the first
     // bound of four, so the search widens and keeps the shortest it finds.
     auto& lib = e2e::library();
-    const int index = lib.indexOf("Level46");
+    const int index = lib.indexOf("Level45");
     ASSERT_GE(index, 0);
-    ASSERT_NE(lib.scenes()[size_t(index)].file.find("chapter3/level04"), std::string::npos);
+    ASSERT_NE(lib.scenes()[size_t(index)].file.find("chapter3/level03"), std::string::npos);
     tools::Solution s = tools::searchInGame(lib, index);
     ASSERT_TRUE(s.solved) << s.why;
     EXPECT_EQ(int(s.swipes.size()), lib.readLevelAt(index).par);

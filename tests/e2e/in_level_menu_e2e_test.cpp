@@ -137,3 +137,32 @@ TEST(InLevelMenu, RetryWithOneHeartRestartsWithNoneAndThenOnlySaysSo) {
     EXPECT_FLOAT_EQ(L.timeScale(), 1);
     EXPECT_EQ(L.host.engine().activeSceneIndex(), 2);
 }
+
+TEST(InLevelMenu, ALevelsNoteShowsOnlyTheFirstTimeItOpensAndTheHintStaysAtHand) {
+    Level L(3);
+    EXPECT_TRUE(L.host.engine().find("Level Note")) << "the first opening shows the note";
+    L.play("press Pause\nrealwait 0.5\npress Retry\nrealwait 0.5\npress Retry Yes\nframes 3");
+    EXPECT_EQ(L.host.engine().activeSceneIndex(), 3);
+    EXPECT_FALSE(L.host.engine().find("Level Note")) << "a retry leaves it out";
+    ASSERT_TRUE(L.host.engine().loadSceneNow(4));
+    L.host.frames(3);
+    EXPECT_TRUE(L.host.engine().find("Level Note")) << "another level has its own first time";
+    ASSERT_TRUE(L.host.engine().loadSceneNow(3));
+    L.host.frames(3);
+    EXPECT_FALSE(L.host.engine().find("Level Note"));
+    L.play("press Pause\nrealwait 0.5\npress Hint\nframes 2");
+    EXPECT_TRUE(L.host.engine().find("Hint Panel")) << "the hint is offered after the note is gone";
+
+    // A store written before notes were remembered holds no such key: the
+    // note shows once, and what the store held stays.
+    HeadlessHost older;
+    older.store().setInt(keys::levelStars(3), 2);
+    older.store().setInt(keys::levelOpen(4), 1);
+    older.engine().setSceneList(library().sceneEntries());
+    ASSERT_TRUE(older.engine().loadSceneNow(3));
+    older.frames(3);
+    EXPECT_TRUE(older.engine().find("Level Note"));
+    EXPECT_EQ(older.store().getInt(keys::levelStars(3)), 2);
+    EXPECT_EQ(older.store().getInt(keys::levelOpen(4)), 1);
+    EXPECT_EQ(older.store().getInt(keys::levelNoteSeen(3)), 1);
+}

@@ -1,7 +1,8 @@
 // The solver's model and the game keep one set of rules: for every level of
 // the scene list that the model covers, seeded random lines of up to par + 3
 // swipes are played in both from the start, and after each swipe the
-// characters' cells, the doors, the inverter and won or lost must agree.
+// characters' cells (the lantern's among them), the doors, the lit bombs, the
+// inverter and won or lost must agree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "actors/bomb_script.h"
 #include "movement/inverse_movement.h"
 #include "real_content.h"
 #include "tools/level_run.h"
@@ -50,6 +52,9 @@ std::string describe(const SolverLevel& L, const State& s, bool won, bool lost) 
     o << "; doors";
     for (size_t d = 0; d < L.doors.size(); ++d)
         o << " (" << L.doors[d].cell.x << "," << L.doors[d].cell.y << ")" << ((s.doorsOpen >> d & 1) ? "open" : "shut");
+    o << "; lit bombs";
+    for (size_t b = 0; b < L.bombs.size(); ++b)
+        if (s.lit >> b & 1) o << " (" << L.bombs[b].x << "," << L.bombs[b].y << ")";
     o << "; " << (s.inverse ? "inverted" : "not inverted") << (won ? "; won" : "") << (lost ? "; lost" : "");
     return o.str();
 }
@@ -59,7 +64,21 @@ std::string describe(const SolverLevel& L, const State& s, bool won, bool lost) 
 // the game never makes it block, whatever its tag).
 State gameState(LevelRun& run, const SolverLevel& L, const std::vector<char>& listed) {
     State s;
-    for (auto [x, y] : run.characterCells()) s.movers.push_back({x, y});
+    // In the model's order: its players from the game's players, its "guys"
+    // (the lantern) from the game's.
+    std::vector<Cell> players, guys;
+    for (auto [x, y] : run.characterCells()) players.push_back({x, y});
+    for (SceneObject* o : run.host.engine().findAllWithTag("guys"))
+        guys.push_back({int(std::lround(o->transform().position().x)), int(std::lround(o->transform().position().y))});
+    for (size_t i = 0, p = 0, g = 0; i < L.movers.size(); ++i)
+        if (L.guy[i] && g < guys.size()) s.movers.push_back(guys[g++]);
+        else if (!L.guy[i] && p < players.size()) s.movers.push_back(players[p++]);
+    for (Component* c : run.host.engine().components())
+        if (auto* bomb = dynamic_cast<BombScript*>(c); bomb && bomb->hit)
+            for (size_t b = 0; b < L.bombs.size(); ++b) {
+                Vec3 p = bomb->transform().position();
+                if (std::lround(p.x) == L.bombs[b].x && std::lround(p.y) == L.bombs[b].y) s.lit |= uint64_t(1) << b;
+            }
     for (size_t d = 0; d < L.doors.size(); ++d) {
         bool open = !listed[d];
         if (listed[d])
@@ -133,7 +152,7 @@ TEST_P(ModelAndGame, AgreeAfterEverySwipeOfRandomLines) {
             State expected = canonical(L, model), seen = canonical(L, game);
             const bool agree = modelLost ? gameLost && !gameWon
                                          : gameWon == modelWon && !gameLost && expected.movers == seen.movers &&
-                                               expected.doorsOpen == seen.doorsOpen &&
+                                               expected.doorsOpen == seen.doorsOpen && expected.lit == seen.lit &&
                                                expected.inverse == seen.inverse;
             if (!agree) {
                 ADD_FAILURE() << file << ": the line \"" << words << "\" differs at swipe " << k + 1 << " ("

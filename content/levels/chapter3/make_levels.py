@@ -12,7 +12,8 @@ Symbols: # wall, . floor, B/P/N characters, G goal, 2/3 goals of two and three
 characters, c coin, x spikes, > < ^ v escalators, i inverter, b button and D its
 doors, s lever and S its gates (O: a gate that starts open), r/l/u/d ice
 broken by a move right/left/up/down, g a gun firing down, e a block that eats
-bullets, w a walking bug (a row of w: its round, walked there and back)."""
+bullets, w a walking bug (a row of w: its round, walked there and back), J the
+lantern (a friend who needs no goal) and o a bomb it lights."""
 import json
 import os
 import sys
@@ -76,6 +77,23 @@ def ice(d):
                 {"type": "ParticleEffect", "color": "#caf0f8", "count": 16, "lifetime": 0.6, "speed": 2.5}]}]}
 
 
+def lantern():
+    """The pumpkin friend: slides with the group like a character, needs no
+    goal, works no lever or inverter ("guys"), and its light lights bombs."""
+    eye = [{"name": "Eye " + side, "position": [x, 0.14], "components": [picture("characters/eye", (0.18, 0.2), 6)],
+            "children": [{"name": "Pupil", "position": [0.03, 0], "components": [
+                picture("characters/pupil", (0.09, 0.1), 7)]}]} for side, x in (("L", -0.17), ("R", 0.17))]
+    return {"role": "guy", "name": "Lantern", "tag": "guys", "layer": 8, "components": [
+        picture("characters/lantern", (1, 1), 5),
+        {"type": "BoxCollider", "size": [0.9, 0.9]},
+        {"type": "RayPoweredMove", "lm": 1280, "RayLenght": 30, "speed": 35,
+         "right": "@.", "left": "@.", "up": "@.", "down": "@."},
+        {"type": "AnimationPlayer", "controller": "Character"},
+        {"type": "AudioPlayer", "clip": "swipe", "volume": 0.6}], "children": eye + [
+            {"name": "Light", "tag": "boss", "layer": 2, "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [0.3, 0.3]}]}]}
+
+
 def prefabs():
     p = {
         "Inverter": {"role": "inverter", "name": "Inverter", "layer": 2, "components": [
@@ -135,6 +153,14 @@ def prefabs():
             {"type": "LadyBugScript", "speed": 2},
             {"type": "DeathScript", "particleGameobject": "@/Impact"}]},
         "Place": {"role": "place", "name": "Place", "components": []},
+        # A bomb sleeps until the lantern (its "boss") crosses it, then stays
+        # lit, and deadly to the characters, for longer than any level lasts.
+        "Bomb": {"role": "bomb", "name": "Bomb", "layer": 2, "components": [
+            picture("pieces/bomb_lit", (0.84, 0.84), 3, shown=False),
+            {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
+            {"type": "BombScript", "bombTime": 100000}], "children": [
+                {"name": "Asleep", "components": [picture("pieces/bomb", (0.84, 0.84), 2)]}]},
+        "Lantern": lantern(),
     }
     for d in ("right", "left", "up", "down"):
         p["Escalator " + d.capitalize()] = escalator(d)
@@ -172,8 +198,8 @@ def controllers():
 LEGEND = {"#": "Wall", "B": "Blue", "P": "Pink", "N": "Green", "G": "Goal", "2": "Goal2", "3": "Goal3", "c": "Coin",
           "x": "Spike", ">": "Escalator Right", "<": "Escalator Left", "^": "Escalator Up", "v": "Escalator Down",
           "i": "Inverter", "b": "Button", "D": "Door", "s": "Switch", "S": "SwitchDoor", "O": "OpenGate",
-          "r": "Ice Right", "l": "Ice Left", "u": "Ice Up", "d": "Ice Down", "g": "Gun", "e": "Eater", "w": "Bug"}
-ON_FLOOR = set("BPN23Gcx><^vibsSOrludw")
+          "r": "Ice Right", "l": "Ice Left", "u": "Ice Up", "d": "Ice Down", "g": "Gun", "e": "Eater", "w": "Bug", "J": "Lantern", "o": "Bomb"}
+ON_FLOOR = set("BPNJ23Gcx><^vibsSOrludwo")
 
 # (note in English, note in Persian, map[, the line to store where the game's timing beats the model's line
 # (a cannon's shots, a boss fight)[, True: the boss]])
@@ -209,18 +235,6 @@ LEVELS = [
         "#G..##.#",
         "##..<..#",
         "#....B.#",
-        "########",
-    ]),
-    ("Two friends and the escalators: only the one that stops on them rides.",
-     "دو دوست و پله‌برقی‌ها: فقط آن‌که رویشان می‌ایستد سوار می‌شود.", [
-        "########",
-        "##.##..#",
-        "#2B..v.#",
-        "###....#",
-        "#.^....#",
-        "#.#....#",
-        "#...#P##",
-        "##.2...#",
         "########",
     ]),
     ("Cross the purple tile and every swipe is turned around for the rest of the level.",
@@ -350,64 +364,74 @@ LEVELS = [
         "##..#2..#",
         "#########",
     ]),
-    ("Reversed swipes and a lever: the gates answer either way.",
-     "حرکت‌های برعکس و یک اهرم: دروازه‌ها در هر حال جواب می‌دهند.", [
+    ("The pumpkin lantern slides with you and needs no goal; a bomb it crosses lights up and kills anyone else who crosses it.",
+     "فانوس کدویی با شما سر می‌خورد و خانه‌ای لازم ندارد؛ بمبی که از رویش بگذرد روشن می‌شود و هر کس دیگری را که از آن رد شود می‌کشد.", [
+        "########",
+        "#..o.JG#",
+        "#..##.o#",
+        "##B.#.##",
+        "#....#.#",
+        "#.#....#",
+        "##..#o.#",
+        "########",
+    ]),
+    ("Bombs and the cannon: cross each bomb before the lantern does, and keep out of the cannon's column.",
+     "بمب‌ها و توپ: پیش از فانوس از روی هر بمب رد شوید و از ستون توپ دور بمانید.", [
+        "#####g##",
+        "###..###",
+        "#o...###",
+        "#.B#.#.#",
+        "#.#.##.#",
+        "#.#G..##",
+        "#J#.o.##",
+        "#.o..###",
+        "#####e##",
+    ]),
+    ("Two friends, the lantern and a lever: the lantern never moves a lever, nor turns the swipes around.",
+     "دو دوست، فانوس و یک اهرم: فانوس نه اهرم را تکان می‌دهد و نه حرکت‌ها را برعکس می‌کند.", [
         "#########",
-        "#..#.22##",
-        "#s...#.##",
-        "#P..O.#.#",
-        "#...##..#",
-        "#S.....##",
-        "#.i#.#..#",
-        "#B..###.#",
+        "#...Oo2s#",
+        "#.P.B.###",
+        "#...##o.#",
+        "#...#...#",
+        "#i..o...#",
+        "##SJ..#.#",
+        "#.2#...##",
         "#########",
     ]),
-    ("Two friends, the lever and the purple tile: who crosses first?",
-     "دو دوست، اهرم و کاشی بنفش: چه کسی اول رد می‌شود؟", [
+    ("The bug, the escalators and the purple tile in one night.",
+     "حشره، پله‌برقی‌ها و کاشی بنفش در یک شب.", [
         "#########",
-        "##..##O2#",
-        "#.#...2##",
-        "#....#..#",
-        "#..#.##.#",
-        "#.##.si##",
-        "##B.....#",
-        "#.S.P.###",
-        "#########",
-    ]),
-    ("Three friends, a button, a lever and the purple tile.",
-     "سه دوست، یک دکمه، یک اهرم و کاشی بنفش.", [
-        "#########",
-        "#i3#..3.#",
-        "##.#D.3b#",
-        "#......##",
-        "#N..S...#",
-        "#..#BsP.#",
-        "###....O#",
-        "#.....#.#",
+        "#...#...#",
+        "##...i#.#",
+        "#www..#.#",
+        "##.#...v#",
+        "#.#.2P.##",
+        "#..<2B..#",
         "#########",
     ]),
-    ("Three friends again: the button opens for good, the lever never does.",
-     "باز سه دوست: دکمه برای همیشه باز می‌کند، اهرم هرگز.", [
-        "#########",
-        "#i.#Ns.3#",
-        "##....O##",
-        "#..b##.B#",
-        "#..#3..##",
-        "#.#..#..#",
-        "#.#.#..D#",
-        "#..S.#P3#",
-        "#########",
+    ("Everything at once: escalators, the cannon, the bug, a lever and the lantern's bombs.",
+     "همه با هم: پله‌برقی‌ها، توپ، حشره، یک اهرم و بمب‌های فانوس.", [
+        "#g#######",
+        "#.G#i#..#",
+        "##o..#.O#",
+        "##S#...^#",
+        "###.#.#J#",
+        "##www...#",
+        "#.#..<Bo#",
+        "##s..#.##",
+        "#e#######",
     ]),
     ("The last puzzle of the night, before the pumpkin king.",
      "آخرین معمای شب، پیش از پادشاه کدو.", [
         "#########",
-        "#3..#B#s#",
-        "#..x#...#",
-        "##.i##P.#",
-        "#.O..#..#",
-        "##.#...##",
-        "#####.N.#",
-        "#3S..3#.#",
+        "#.oJo##.#",
+        "#.#.O##.#",
+        "#..#.o###",
+        "#.x#2iP##",
+        "#...b...#",
+        "#2D....s#",
+        "#.#...SB#",
         "#########",
     ]),
     ("The pumpkin king: step on both of his switches!", "پادشاه کدو: روی هر دو کلیدش بروید!", [
@@ -457,7 +481,7 @@ def boss(switches, at):
 KINDS = {"#": "wall", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal", "c": "coin",
          "x": "deadly", ">": "escalator:right", "<": "escalator:left", "^": "escalator:up", "v": "escalator:down",
          "i": "inverter", "b": "button:D", "D": "door", "s": "switch:SO", "S": "door", "O": "open door", "g": "gun",
-         "e": "eater", "w": "deadly"}
+         "e": "eater", "w": "deadly", "J": "guy", "o": "bomb"}
 
 
 def bug_round(rows):
