@@ -12,7 +12,9 @@
 #include "platform/saved_data.h"
 
 #include <sqlite3.h>
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -32,6 +34,15 @@
 #include <vector>
 
 #include "platform/log.h"
+
+#ifdef __EMSCRIPTEN__
+// In the browser every tab of the site shares one folder; the page asks for
+// the site's lock before the game starts, and a tab that did not get it only
+// reads (hosts/web/web_page.cpp).
+// clang-format off
+EM_JS(int, zubo_js_other_tab_writes, (), { return Module.zuboOtherTab ? 1 : 0; });
+// clang-format on
+#endif
 
 namespace fs = std::filesystem;
 
@@ -229,7 +240,7 @@ public:
     bool take(const std::string& storePath) {
 #ifdef __EMSCRIPTEN__
         (void)storePath;
-        return true;  // one page, one store
+        return !zubo_js_other_tab_writes();
 #else
         if (fd_ >= 0) return true;
         const std::string path = storePath + ".lock";
@@ -254,7 +265,7 @@ public:
     static bool heldElsewhere(const std::string& storePath) {
 #ifdef __EMSCRIPTEN__
         (void)storePath;
-        return false;
+        return zubo_js_other_tab_writes() != 0;
 #else
         const int fd = ::open((storePath + ".lock").c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return false;
@@ -683,8 +694,13 @@ std::string saveTroubleText(SaveTrouble trouble, bool persian) {
             return persian ? "پیشرفت بازی الان ذخیره نمی‌شود: برنامه‌ی دیگری داده‌ها را قفل کرده است"
                            : "Progress can't be saved right now: another program has locked the saved data";
         case SaveTrouble::OtherGame:
+#ifdef __EMSCRIPTEN__
+            return persian ? "پیشرفت بازی ذخیره نمی‌شود: زوبو در زبانه‌ی دیگری باز است"
+                           : "Progress can't be saved: Zubo is open in another tab";
+#else
             return persian ? "پیشرفت بازی ذخیره نمی‌شود: زوبو روی همین پوشه‌ی داده‌ها باز است"
                            : "Progress can't be saved: Zubo is already open on this data folder";
+#endif
         case SaveTrouble::NewerVersion:
             return persian ? "پیشرفت بازی ذخیره نمی‌شود: نسخه‌ی تازه‌تری از زوبو آن را ذخیره کرده است"
                            : "Progress can't be saved: a newer version of Zubo saved it";

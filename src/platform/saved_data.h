@@ -33,7 +33,7 @@ enum class SaveTrouble {
     DiskFull,
     ReadOnly,      // a read-only folder, mount or file, or one we may not write
     Busy,          // another program holds the store's lock
-    OtherGame,     // another game plays with the same data folder
+    OtherGame,     // another game plays with the same data folder (in the browser: another tab)
     NewerVersion,  // a store of a newer version: only read, never changed
     DiskError,
 };

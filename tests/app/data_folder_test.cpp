@@ -1,10 +1,11 @@
 // The executable on a player's own data folder: a second game on the folder
-// and the dates a headless run writes there.
+// (a headless run, a window) and the dates a headless run writes there.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,9 +23,10 @@ struct GameRun {
     std::string errors;
 };
 
-// Runs the built game with `args`, collecting what it says on standard error.
-GameRun runGame(const std::string& args) {
-    const std::string command = std::string(ZUBO_BINARY_DIR) + "/zubo " + args + " 2>&1 >/dev/null";
+// Runs the built game with `args` (after `wrapper`, a command that runs it),
+// collecting what it says on standard error.
+GameRun runGame(const std::string& args, const std::string& wrapper = "") {
+    const std::string command = wrapper + std::string(ZUBO_BINARY_DIR) + "/zubo " + args + " 2>&1 >/dev/null";
     GameRun run;
     FILE* out = popen(command.c_str(), "r");
     if (!out) return run;
@@ -63,6 +65,24 @@ TEST_F(DataFolder, AHeadlessRunBesideAGameShowsItsProgressAndWritesNothing) {
     SavedData after(store(), readLog);  // read beside the game that still holds the folder
     EXPECT_EQ(after.getString("dateQuit"), "12/01/2026 10:00:00");
     EXPECT_EQ(after.getInt("totalCoins"), 40);
+}
+
+TEST_F(DataFolder, ASecondWindowOnTheFolderSaysSoAndExitsWithStatusOne) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed: no display to open a window on";
+    Log log;
+    SavedData game(store(), log);
+    game.setInt("totalCoins", 40);
+    game.commit();
+
+    // A window that did open would play on: the timeout ends it.
+    const GameRun run = runGame("--data-dir " + dir_.string(), "timeout 60 xvfb-run -a ");
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("zubo: another Zubo is already open on the data folder " + dir_.string()),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(game.getInt("totalCoins"), 40);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(DataFolder, AHeadlessRunWritesTodaysDate) {

@@ -446,6 +446,62 @@ try {
     'without IndexedDB the main menu still appears, with one error line about the saved data');
   await bare.close();
 
+  // two tabs of the site: the second shows what the first saved, says in one
+  // line that its own progress is not saved, and writes nothing over the
+  // first's saves, even when it is hidden after the first saved again
+  const tabs = await launch('two-tabs');
+  const tabA = tabs.pages()[0] || await tabs.newPage();
+  const tabB = await tabs.newPage();
+  const stateOf = (p) => p.evaluate(() => JSON.parse(Module.ccall('zubo_web_state', 'string', [], [])));
+  const shown = (p, hidden) => p.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const hide = async (p) => {
+    await p.waitForTimeout(1100);  // a later second in the saved quit time
+    await shown(p, false);
+    await shown(p, true);
+    await p.waitForFunction(() => !(Module.zuboSync && Module.zuboSync.pending), null, { timeout: 10000 });
+  };
+  // the saved files as IndexedDB holds them: name, length and a checksum
+  const stored = (p) => p.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const out = {};
+      const cursor = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) { open.result.close(); resolve(JSON.stringify(out)); return; }
+        const bytes = c.value.contents;
+        out[c.key] = bytes ? `${bytes.length}:${bytes.reduce((h, b) => (h * 31 + b) >>> 0, 7)}` : 'folder';
+        c.continue();
+      };
+    };
+  }));
+  const opened = async (p) => {
+    p.on('pageerror', (e) => errors.push(e.message));
+    await p.goto(base);
+    await p.waitForFunction(() => window.zuboFirstFrameTime !== undefined, null, { timeout: 30000 });
+  };
+  await opened(tabA);
+  await hide(tabA);
+  await shown(tabA, false);
+  await opened(tabB);
+  const [a, b] = [await stateOf(tabA), await stateOf(tabB)];
+  await tabB.screenshot({ path: join(shots, 'web_second_tab.png') });
+  check(a.saveNote === '' && b.saveNote === "Progress can't be saved: Zubo is open in another tab" &&
+    Boolean(b.store.dateQuit) && b.store.dateQuit === a.store.dateQuit,
+    `a second tab shows the first's saves and says its own progress is not saved (${JSON.stringify([a.saveNote, b.saveNote, a.store.dateQuit, b.store.dateQuit])})`);
+  await hide(tabA);
+  const savedByA = await stored(tabA);
+  await hide(tabB);
+  const afterB = await stored(tabA);
+  check(savedByA === afterB && !/-shm/.test(afterB) && /zubo\.db"/.test(afterB),
+    `hidden, the second tab writes nothing over what the first saved since (${savedByA} / ${afterB})`);
+  await tabs.close();
+
   // figures: what a first start downloads (gzip where the server has it)
   const sent = (f) => statSync(join(siteA, existsSync(join(siteA, f + '.gz')) ? f + '.gz' : f)).size;
   const files = ['index.html', 'zubo.js', 'zubo.wasm', 'content.js', 'content.data', 'sw.js', 'manifest.webmanifest',

@@ -80,7 +80,21 @@ EMSCRIPTEN_KEEPALIVE void zubo_web_visibility(int visible) {
 EM_JS(void, zubo_js_mount, (const char* folder), {
     var path = UTF8ToString(folder);
     Module.zuboFolder = path;
-    var report = function (err) {
+    // Every tab of the site shares the folder, and each would write its own
+    // copy over the others'. The first tab holds the site's lock for as long
+    // as it is open; a tab that does not get it shows what is saved without
+    // saving (the store asks Module.zuboOtherTab) and never writes the folder.
+    // Where the browser has no locks, every tab writes.
+    var decided = new Promise(function (resolve) {
+        try {
+            navigator.locks.request('zubo saved data ' + path, { ifAvailable: true }, function (lock) {
+                if (!lock) Module.zuboOtherTab = true;
+                resolve();
+                return lock ? new Promise(function () {}) : null;
+            }).catch(resolve);
+        } catch (e) { resolve(); }
+    });
+    var ready = function (err) {
         if (!err) {
             // what is stored now: a file gone from the folder later is deleted there too
             var s = Module.zuboSync || (Module.zuboSync = { pending: 0, written: {} });
@@ -96,6 +110,7 @@ EM_JS(void, zubo_js_mount, (const char* folder), {
         _zubo_web_folder_ready(p);
         _free(p);
     };
+    var report = function (err) { decided.then(function () { ready(err); }); };
     try { FS.mkdirTree(path); } catch (e) {}
     // IDBFS aborts the whole page where there is no IndexedDB: ask first, and
     // keep the folder in memory then
@@ -125,7 +140,7 @@ EM_JS(void, zubo_js_mount, (const char* folder), {
 });
 
 EM_JS(void, zubo_js_sync, (), {
-    if (Module.zuboNoStorage) return;
+    if (Module.zuboNoStorage || Module.zuboOtherTab) return;
     var fail = function (err) {
         var text = String((err && (err.message || err.name)) || err || 'unknown error');
         var n = lengthBytesUTF8(text) + 1, p = _malloc(n);
@@ -147,11 +162,12 @@ EM_JS(void, zubo_js_sync, (), {
         IDBFS.getLocalSet(FS.lookupPath(folder).node.mount, function (err, set) { if (err) throw err; local = set; });
         tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
         var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-        var names = Object.keys(local.entries);
+        // SQLite rebuilds its shared-memory index from the log when it opens
+        var names = Object.keys(local.entries).filter(function (name) { return !/-shm$/.test(name); });
         names.forEach(function (name) {
             IDBFS.loadLocalEntry(name, function (err, entry) { if (err) throw err; store.put(entry, name); });
         });
-        Object.keys(s.written).forEach(function (name) { if (!(name in local.entries)) store.delete(name); });
+        Object.keys(s.written).forEach(function (name) { if (names.indexOf(name) < 0) store.delete(name); });
         s.pending++;
         tx.oncomplete = function () {
             s.pending--;
@@ -503,7 +519,9 @@ EMSCRIPTEN_KEEPALIVE const char* zubo_web_state() {
            ", \"awake\": " + flag(page.awake) + ", \"safe\": [" + std::to_string(screen.safeLeft) + ", " +
            std::to_string(screen.safeTop) + ", " + std::to_string(screen.safeRight) + ", " +
            std::to_string(screen.safeBottom) + "], \"design\": [" + std::to_string(design.x) + ", " +
-           std::to_string(design.y) + "], \"store\": " + page.run->store().dumpJson() + "}";
+           std::to_string(design.y) + "], \"saveNote\": \"" +
+           zubo::saveTroubleText(page.run->store().trouble(), false) +  // no quote or backslash in it
+           "\", \"store\": " + page.run->store().dumpJson() + "}";
     return text.c_str();
 }
 
