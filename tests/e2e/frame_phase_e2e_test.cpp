@@ -14,6 +14,7 @@
 #include "real_content.h"
 #include "tools/level_run.h"
 #include "tools/level_solver.h"
+#include "under_sanitizer.h"
 
 using namespace zubo;
 
@@ -27,18 +28,21 @@ std::vector<int> levelIndices() {
     return out;
 }
 
+// Every start phase, or under AddressSanitizer three of the twelve (0, 5 and
+// 10: each pace still played by swipes and by keys).
 std::vector<tools::PlayPace> paces() {
     std::vector<tools::PlayPace> out;
     const double step = 0.02;
+    const int every = e2e::kUnderAddressSanitizer ? 5 : 1;
     for (double fps : {30.0, 60.0, 144.0})
-        for (int k = 0; k < 12; ++k) {
+        for (int k = 0; k < 12; k += every) {
             tools::PlayPace p;
             p.frameSeconds = 1 / fps;
             p.startOffset = step * k / 12;
             p.keys = k % 2 == 1;
             out.push_back(p);
         }
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < 12; k += every) {
         tools::PlayPace p;
         p.jitterSeed = uint64_t(k) + 1;
         p.startOffset = step * k / 12;

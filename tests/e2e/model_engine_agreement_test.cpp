@@ -15,25 +15,15 @@
 #include "real_content.h"
 #include "tools/level_run.h"
 #include "tools/level_solver.h"
+#include "under_sanitizer.h"
 
 using namespace zubo;
 using namespace zubo::tools;
 
 namespace {
 
-// AddressSanitizer plays a swipe some twenty times slower: there a fifth of
-// the lines still takes every level's pieces through the engine, and the
-// normal build checks the agreement on all of them.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZUBO_UNDER_ASAN 1
-#endif
-#endif
-#ifdef ZUBO_UNDER_ASAN
-constexpr int kLines = 40;
-#else
-constexpr int kLines = 200;
-#endif
+// A fifth of the lines under AddressSanitizer.
+constexpr int kLines = e2e::kUnderAddressSanitizer ? 40 : 200;
 
 std::vector<int> levelScenes() {
     std::vector<int> out;
