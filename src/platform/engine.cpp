@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <utility>
 
 #include "platform/gui.h"
 #include "platform/log.h"
@@ -109,6 +110,9 @@ void Engine::loadSceneNow(const std::string& name, const SceneBuilder& build) {
 }
 
 bool Engine::buildScene(const std::string& name, int index, const SceneBuilder& build) {
+    // A load the scene being replaced asked for goes with it; left pending,
+    // this load's own sweep would run it and free the new scene's objects.
+    const int askedBefore = std::exchange(pendingLoad_, -2);
     int previousHandle = sceneCounter_;
     sceneCounter_ = previousHandle + 1;
     loading_ = true;
@@ -136,6 +140,7 @@ bool Engine::buildScene(const std::string& name, int index, const SceneBuilder& 
                                       }),
                        objects_.end());
         sceneCounter_ = previousHandle;
+        if (pendingLoad_ == -2) pendingLoad_ = askedBefore;  // the scene stays, and so does its request
         services_.log().error("Scene \"" + name + "\" failed to load: " + failure);
         if (loadFailed_) loadFailed_(name, failure);
         return false;
@@ -144,7 +149,12 @@ bool Engine::buildScene(const std::string& name, int index, const SceneBuilder& 
     tearingDown_ = true;
     for (auto& o : objects_)
         if (o->scene_ != 0 && o->scene_ != sceneCounter_ && !o->transform_.parent()) destroyNow(*o);
-    endOfFrame();  // sweeps what was just destroyed; no load is pending here
+    // Sweeps what was just destroyed; a load the new scene asked for while it
+    // was built waits for the end of the frame.
+    const int askedByNewScene = std::exchange(pendingLoad_, -2);
+    if (askedBefore != -2) fadeOutSince_ = -1;
+    endOfFrame();
+    pendingLoad_ = askedByNewScene;
     tearingDown_ = false;
     activeIndex_ = index;
     activeName_ = name;

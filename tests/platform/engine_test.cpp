@@ -309,6 +309,23 @@ TEST_F(EngineTest, ASceneChangeFadesOutAndInWithinAThirdOfASecondAndTheNewSceneR
     EXPECT_LE(cleared - asked, 0.3) << "out and in together";
 }
 
+TEST_F(EngineTest, ASceneLoadedAtOnceReplacesTheLoadTheOldSceneAskedFor) {
+    h.engine().setSceneList({{"Menu", [](Engine& e) { e.create("MenuThing").add<Probe>(); }},
+                             {"Level", [](Engine& e) { e.create("LevelThing").add<Probe>(); }}});
+    ASSERT_TRUE(h.engine().loadSceneNow(1));
+    h.engine().setSceneFade(0.1f);
+    h.engine().loadScene("Level");  // waits for the fade
+    h.frame();
+    ASSERT_TRUE(h.engine().loadSceneNow(0));
+    EXPECT_EQ(h.engine().activeSceneIndex(), 0);
+    ASSERT_NE(h.engine().find("MenuThing"), nullptr);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "MenuThing.awake"), 1);
+    for (int n = 0; n < 30; ++n) h.frame();
+    EXPECT_EQ(h.engine().activeSceneIndex(), 0) << "the old scene's load went with it";
+    EXPECT_NE(h.engine().find("MenuThing"), nullptr);
+    EXPECT_EQ(h.engine().sceneFade(), 0);
+}
+
 TEST_F(EngineTest, FailedSceneBuildKeepsTheCurrentScene) {
     h.scene([](Engine& e) { e.create("Here").add<Probe>(); });
     h.engine().loadSceneNow("Broken", [](Engine& e) {
