@@ -128,7 +128,8 @@ std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const
             f.par = s.solved ? int(s.swipes.size()) : -1;
             if (f.par > 0) {
                 GamePositions g = exploreInGame(lib, int(i), f.par);
-                f.positions = g.positions;
+                // Both count the positions within par swipes: the larger is the nearer.
+                f.positions = std::max(g.positions, s.statesSeen);
                 f.allPositions = g.complete;
                 if (g.judged) f.deadEnds = double(g.deadEnds) / double(g.judged);
             }
