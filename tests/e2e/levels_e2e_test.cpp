@@ -10,6 +10,7 @@
 #include "app/headless_run.h"
 #include "content/content_library.h"
 #include "real_content.h"
+#include "under_sanitizer.h"
 #include "core/saved_keys.h"
 #include "hosts/headless/headless_host.h"
 #include "tools/content_check.h"
@@ -27,7 +28,12 @@ using e2e::library;
 }  // namespace
 
 TEST(Content, TheCheckerPassesOnTheBuiltInContent) {
-    auto problems = tools::checkContent(library());
+    // Under AddressSanitizer the pars are left to the plain build: proving
+    // those of chapter 3's levels searched in the game takes a quarter of an
+    // hour there, and the search's own tests still run on it.
+    tools::CheckOptions options;
+    options.solve = !e2e::kUnderAddressSanitizer;
+    auto problems = tools::checkContent(library(), options);
     for (auto& p : problems) ADD_FAILURE() << p;
 }
 
