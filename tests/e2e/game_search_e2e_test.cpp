@@ -77,3 +77,22 @@ TEST(GameSearch, TheCheckerFailsAWrongParAndAnUnwinnableMap) {
         fs::remove_all(root);
     }
 }
+
+TEST(GameSearch, ExploringALevelInTheGameCountsItsPositionsAndDeadEnds) {
+    // Escalators, three swipes: some first swipes leave the character where
+    // no later swipe brings it to the goal.
+    auto& lib = e2e::library();
+    const int index = lib.indexOf("Level43");
+    ASSERT_GE(index, 0);
+    const int par = lib.readLevelAt(index).par;
+    tools::GamePositions all = tools::exploreInGame(lib, index, par);
+    EXPECT_TRUE(all.complete);
+    EXPECT_GT(all.positions, size_t(par));
+    EXPECT_EQ(all.judged, all.positions);
+    EXPECT_GT(all.deadEnds, 0u);
+    EXPECT_LT(all.deadEnds, all.positions) << "the start still wins";
+    // Out of plays: fewer positions judged, and it says so.
+    tools::GamePositions cut = tools::exploreInGame(lib, index, par, 8);
+    EXPECT_FALSE(cut.complete);
+    EXPECT_LT(cut.judged, all.judged);
+}
