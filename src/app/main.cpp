@@ -74,6 +74,7 @@ struct Args {
     std::string scene, script, dump, screenshot, dataDir, content, level;
     int frames = -1;
     int width = 540, height = 960;
+    bool sizeGiven = false;
 };
 
 // The usage with the generator's words in their place.
@@ -128,6 +129,7 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
             if (*end || w < 16 || h < 16 || w > 8192 || h > 8192) return err = "--size: not WxH (16 to 8192 each): " + v, false;
             a.width = int(w);
             a.height = int(h);
+            a.sizeGiven = true;
         } else if (values.count(f)) {
             if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0 || !*argv[i + 1])
                 return err = f + " needs a value", false;
@@ -445,6 +447,9 @@ int main(int argc, char** argv) {
     o.artFolder = root + "/art";
     o.windowWidth = a.width;
     o.windowHeight = a.height;
+#ifndef ZUBO_HAS_WEB
+    o.shrinkToDisplay = !a.sizeGiven;  // the page sizes its canvas itself
+#endif
     o.synthesize = [&lib](const std::string& clip) {
         auto it = lib.sounds().find(clip);
         return it == lib.sounds().end() ? std::vector<float>{} : zubo::content::synthesize(it->second, 44100);

@@ -26,7 +26,9 @@ TEST(View, TheDesignKeepsTheReferenceWholeAndGrowsWithTheScreen) {
         View v = View::of(c.screen, nullptr);
         EXPECT_NEAR(v.design.x, c.design.x, 0.01f) << c.screen.width << "x" << c.screen.height;
         EXPECT_NEAR(v.design.y, c.design.y, 0.01f) << c.screen.width << "x" << c.screen.height;
-        if (c.screen.width > 0) EXPECT_NEAR(v.design.x * v.screenPixels, float(c.screen.width), 0.01f);
+        if (c.screen.width > 0) {
+            EXPECT_NEAR(v.design.x * v.screenPixels, float(c.screen.width), 0.01f);
+        }
     }
 }
 

@@ -45,8 +45,12 @@ TEST(TextLayout, BreaksWrapsAndShrinksOnlyWhatStillDoesNotFit) {
         EXPECT_EQ(lay.lines, c.lines) << c.what;
         EXPECT_NEAR(lay.fontSize, c.fontSize, 0.01f) << c.what;
         EXPECT_TRUE(lay.fits) << c.what;
-        if (c.box.x > 0) EXPECT_LE(lay.width, c.box.x + 0.5f) << c.what;
-        if (c.box.y > 0) EXPECT_LE(lay.height, c.box.y + 0.5f) << c.what;
+        if (c.box.x > 0) {
+            EXPECT_LE(lay.width, c.box.x + 0.5f) << c.what;
+        }
+        if (c.box.y > 0) {
+            EXPECT_LE(lay.height, c.box.y + 0.5f) << c.what;
+        }
     }
 }
 

@@ -51,10 +51,11 @@ TEST(ContentTexts, EveryCharacterHasAGlyphAndPersianNumbersPersianDigits) {
                 EXPECT_TRUE(t->rightToLeft || !arabicScript(t->text))
                     << lib.scenes()[i].name << ": " << path(t->object()) << ": Persian read left to right: \""
                     << t->text << "\"";
-                if (t->rightToLeft)
+                if (t->rightToLeft) {
                     EXPECT_EQ(t->text.find_first_of("0123456789"), std::string::npos)
                         << lib.scenes()[i].name << ": " << path(t->object()) << ": Latin digits in Persian: \""
                         << t->text << "\"";
+                }
                 for (const std::string& line : layOutText(*t, text).lines)
                     EXPECT_EQ(codePoints(text.missingGlyphs(line)), "")
                         << lib.scenes()[i].name << ": " << path(t->object()) << ": \"" << line << "\"";

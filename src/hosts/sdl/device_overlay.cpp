@@ -88,7 +88,7 @@ void DeviceOverlay::draw(SceneDrawer& d, SDL_Rect vp) {
         say("Zubo shows ads. May they be chosen", "زوبو تبلیغ نشان می‌دهد. تبلیغ‌ها", 1130, 42, ink);
         say("for you from how you use the game?", "از روی بازی تو انتخاب شوند؟", 1075, 42, ink);
         d.box(vp, 540, 900, 760, 130, {6, 214, 160, 255}, 0.45f);
-        say("Yes, personalised ads", "بله، تبلیغ‌های مخصوص من", 900, 48, white);
+        say("Yes, personalised ads", "بله، تبلیغ‌های مخصوص من", 900, 48, ink);
         d.box(vp, 540, 740, 760, 130, {142, 202, 230, 255}, 0.45f);
         say("No, general ads only", "نه، فقط تبلیغ‌های عمومی", 740, 48, ink);
     } else if (reviewOurs_ && review.dialogShowing()) {
@@ -97,7 +97,7 @@ void DeviceOverlay::draw(SceneDrawer& d, SDL_Rect vp) {
         say("Enjoying Zubo?", "از زوبو خوشت می‌آید؟", 1150, 70, ink);
         say("Tap a star to rate it", "برای امتیاز روی یک ستاره بزن", 1060, 44, ink);
         for (int s = 1; s <= 5; ++s) d.box(vp, float(300 + (s - 1) * 120), 920, 100, 100, {255, 209, 102, 255}, 0.5f);
-        say("Not now", "حالا نه", 740, 48, {33, 158, 188, 255});
+        say("Not now", "حالا نه", 740, 48, {16, 96, 120, 255});
     }
 }
 

@@ -290,6 +290,18 @@ bool keyOf(SDL_Keycode k, Key& out) {
     }
 }
 
+// Shrinks width x height, keeping its shape, to the part of the first display
+// a window may use (leaving room for the title bar); unchanged when it fits
+// or the display cannot tell.
+void fitInsideDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const double roomW = usable.w * 0.95, roomH = usable.h * 0.92;
+    const double scale = std::min({1.0, roomW / width, roomH / height});
+    width = std::max(16, int(width * scale));
+    height = std::max(16, int(height * scale));
+}
+
 }  // namespace
 
 // Everything a running window holds, on the heap, so that the browser can
@@ -312,8 +324,10 @@ struct WindowRun::State {
         // most of a start, and none of the game's own work needs it.
         auto rasteriser = alongside([] { openSvgRasteriser(); });
         auto game = alongside([this] { prepareGame(); });
-        window = SDL_CreateWindow("Zubo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                                  options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        int width = options.windowWidth, height = options.windowHeight;
+        if (options.shrinkToDisplay) fitInsideDisplay(width, height);
+        window = SDL_CreateWindow("Zubo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, 0);
         std::string windowProblem = !window ? SDL_GetError() : !renderer ? SDL_GetError() : "";

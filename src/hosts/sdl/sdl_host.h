@@ -18,6 +18,9 @@ struct SdlOptions {
     std::string dataDir;  // the saved data store and the notification schedule live here
     std::string artFolder;  // the drawings (content/art)
     int windowWidth = 540, windowHeight = 960;
+    // A default size larger than the screen (a small laptop, a phone-sized
+    // display) shrinks to fit, keeping its shape; a size asked for stays.
+    bool shrinkToDisplay = false;
     // Samples (mono, 44100 per second) of a sound recipe; empty: none.
     std::function<std::vector<float>(const std::string& clip)> synthesize;
     std::function<bool(const std::string& clip)> loops;
