@@ -9,7 +9,7 @@
 #include "hosts/headless/headless_host.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
-#include "real_content.h"
+#include "real_game.h"
 
 using namespace zubo;
 
@@ -17,23 +17,7 @@ namespace {
 
 using e2e::library;
 
-struct Game {
-    HeadlessHost host;
-    Game() {
-        host.engine().setSceneList(library().sceneEntries());
-        EXPECT_TRUE(host.engine().loadSceneNow(0));
-        host.frames(3);
-    }
-    void open(int index) {
-        EXPECT_TRUE(host.engine().loadSceneNow(index));
-        host.frames(5);
-    }
-    void play(const std::string& script) { ASSERT_EQ(app::runScript(host, script, "script"), ""); }
-    std::string state(const std::string& object) {
-        SceneObject* o = host.engine().find(object);
-        if (!o || !o->get<AnimationPlayer>()) return "no " + object;
-        return o->get<AnimationPlayer>()->currentState();
-    }
+struct Game : e2e::RealGame {
     float timeScale() { return host.engine().time().timeScale; }
 };
 

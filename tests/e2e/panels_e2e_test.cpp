@@ -8,7 +8,7 @@
 #include "hosts/headless/headless_host.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
-#include "real_content.h"
+#include "real_game.h"
 
 using namespace zubo;
 
@@ -16,23 +16,9 @@ namespace {
 
 using e2e::library;
 
-struct Game {
-    HeadlessHost host;
+struct Game : e2e::RealGame {
     Game() {
-        host.engine().setSceneList(library().sceneEntries());
-        EXPECT_TRUE(host.engine().loadSceneNow(0));
-        host.frames(3);
         GlobalControl::Instance->life = 3;  // so that the heart button opens its panel
-    }
-    void open(int index) {
-        EXPECT_TRUE(host.engine().loadSceneNow(index));
-        host.frames(5);
-    }
-    void play(const std::string& script) { ASSERT_EQ(app::runScript(host, script, "script"), ""); }
-    std::string state(const std::string& object) {
-        SceneObject* o = host.engine().find(object);
-        if (!o || !o->get<AnimationPlayer>()) return "no " + object;
-        return o->get<AnimationPlayer>()->currentState();
     }
 };
 
@@ -59,7 +45,8 @@ TEST(Panels, ALevelsButtonsAreDimmedUnderThePausePanel) {
 void expectDimUnder(Game& g, const std::string& card) {
     SceneObject* dim = nullptr;
     for (SceneObject* o : g.host.engine().allObjects())
-        if (o->name() == "Dim" && o->transform().parent() && o->transform().parent()->object().name() == card) dim = o;
+        if (o->name() == "Dim" && o->transform().parent() && o->transform().parent()->object().name() == card)
+            dim = o;
     ASSERT_TRUE(dim && dim->activeInHierarchy()) << card;
     EXPECT_NEAR(dim->transform().lossyScale().x, 1, 1e-3) << card;
     EXPECT_NEAR(dim->transform().lossyScale().y, 1, 1e-3) << card;

@@ -9,7 +9,7 @@
 #include "level/level_time_script.h"
 #include "platform/engine.h"
 #include "platform/media.h"
-#include "real_content.h"
+#include "real_game.h"
 
 using namespace zubo;
 
@@ -17,23 +17,13 @@ namespace {
 
 using e2e::library;
 
-struct Game {
-    HeadlessHost host;
-    Game() {
-        host.engine().setSceneList(library().sceneEntries());
-        EXPECT_TRUE(host.engine().loadSceneNow(0));
-        host.frames(3);
-    }
-    void open(int index) {
-        EXPECT_TRUE(host.engine().loadSceneNow(index));
-        host.frames(5);
-    }
-    void play(const std::string& script) { ASSERT_EQ(app::runScript(host, script, "script"), ""); }
+struct Game : e2e::RealGame {
     // The label at `path` from a root object ("/Canvas/Result/Won"), shown or not.
     std::string text(const std::string& path) {
         for (SceneObject* o : host.engine().allObjects()) {
             std::string at = "/" + o->name();
-            for (const Transform* p = o->transform().parent(); p; p = p->parent()) at = "/" + p->object().name() + at;
+            for (const Transform* p = o->transform().parent(); p; p = p->parent())
+                at = "/" + p->object().name() + at;
             if (at == path && o->get<TextLabel>()) return o->get<TextLabel>()->text;
         }
         return "no label " + path;
@@ -52,8 +42,8 @@ TEST(ResultWords, TheTitleFollowsTheStarsAndNoneIsNoPraise) {
         const char* english;
         const char* persian;
     };
-    for (const Case& c : {Case{60, "Perfect!", "بی‌نقص!"}, Case{40, "Great!", "عالی!"}, Case{20, "Good", "خوب بود"},
-                          Case{1, "Level complete", "مرحله تمام شد"}}) {
+    for (const Case& c : {Case{60, "Perfect!", "بی‌نقص!"}, Case{40, "Great!", "عالی!"},
+                          Case{20, "Good", "خوب بود"}, Case{1, "Level complete", "مرحله تمام شد"}}) {
         Game g;
         g.winLevel1(c.secondsLeft);
         EXPECT_EQ(g.text("/Canvas/Result/Won"), c.english) << c.secondsLeft << " seconds left";
