@@ -290,6 +290,7 @@ def main_menu():
 
     canvas += [chapters_panel(), shop_panel(), settings_panel(), about_panel(), heart_panel_main(), exit_panel(),
                wheel_panel()]
+    canvas.append(erase_panel())
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas})
     return {"objects": objects}
 
@@ -434,10 +435,43 @@ def about_panel():
                        SKY_EDGE, 205, 54))
     kids.append(button("Profile", (540, 780), (640, 140), "Follow us", "ما را دنبال کن", [call(M, "OpenInstagram")],
                        PURPLE, PURPLE_EDGE, 205, 54))
-    kids.append(button("Reset Data", (540, 610), (520, 140), "Erase progress", "پاک کردن پیشرفت",
-                       [call("@UI", "ResetDataButton")], "#f1faee", RED_EDGE, 205, 40, text_color=RED_EDGE))
+    kids.append(button("Reset Data", (540, 610), (520, 140), "Erase progress", "پاک کردن پیشرفت", ask_erase(),
+                       "#f1faee", RED_EDGE, 205, 40, text_color=RED_EDGE))
     kids.append(back_button("About Back", "AboutUsReturnButton", pos=(540, 400), order=205))
     return obj("About Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "AboutPanel"}], kids)
+
+
+ABOUT = "@About Panel"
+ERASE = "@Erase Panel"
+
+
+def play_on(target, state):
+    return {"target": target, "component": "AnimationPlayer", "op": "Play", "args": [state]}
+
+
+def ask_erase():
+    """"Erase progress" only asks: the question takes the about panel's place."""
+    return [play_on(ABOUT, "Close About Us Panel"), play_on(ERASE, "Open Erase Panel")]
+
+
+def erase_panel():
+    """The question before everything saved is erased. Keeping is the safe
+    answer: it stands where the finger that asked already is (a second tap
+    keeps), and the back key presses it; erasing needs a reach to the top of
+    the card, far from there and from the about panel's way back."""
+    kids = [dim(249), blocker("Erase Card", (540, 960), (960, 1400), 250)]
+    kids += texts("Erase Title", "Erase all progress?", "همه پیشرفت پاک شود؟", (540, 1560), (860, 120), 72, INK, 265)
+    kids += texts("Erase Note", "This erases the levels you opened, your stars, your coins and the chapters you "
+                  "bought. It cannot be undone.",
+                  "مرحله‌های باز، ستاره‌ها، سکه‌ها و فصل‌های خریده‌شده پاک می‌شوند. این کار برگشت ندارد.",
+                  (540, 1350), (840, 240), 46, INK, 265)
+    kids.append(button("Erase Yes", (540, 1110), (520, 140), "Erase", "پاک کن",
+                       [call("@UI", "ResetDataButton"), play_on(ERASE, "Close Erase Panel"),
+                        play_on("@Main Buttons", "MainMenuButtonsUp")], RED, RED_EDGE, 255, 56))
+    kids.append(backed(button("Erase Keep", (540, 580), (700, 180), "Keep my progress", "پیشرفتم بماند",
+                              [play_on(ERASE, "Close Erase Panel"), play_on(ABOUT, "Open About Us Panel")], GREEN,
+                              GREEN_EDGE, 255, 54)))
+    return obj("Erase Panel", (0, AWAY), [{"type": "AnimationPlayer", "controller": "ErasePanel"}], kids)
 
 
 def heart_panel_main():
@@ -559,6 +593,7 @@ def menu_controllers():
         controller("HeartPanel", [slide_states("HP Panel Animation open", "HP Panel Animation Close", AWAY)]),
         controller("ExitPanel", [slide_states("Exit open", "Exit close", AWAY)]),
         controller("WheelPanel", [slide_states("Open Furtune Panle", "Close Furtune Panle", AWAY)]),
+        controller("ErasePanel", [slide_states("Open Erase Panel", "Close Erase Panel", AWAY)]),
         wheel_controller(),
         controller("DailyReward", [[
             {"name": "Coin", "length": 1.6, "tracks": [

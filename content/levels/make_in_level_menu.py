@@ -5,8 +5,9 @@ the coins, resume, retry, hint, quit and the sound and vibration switches, the
 retry question (with "Panel Not Enough (Heart)"), the quit question, the hint
 offer and the level's help. Every text in English and Persian.
 Run it from anywhere: python3 content/levels/make_in_level_menu.py
-It replaces only its own objects in the frame (and marks the buttons the back
-key presses); the rest is kept as it is.
+It replaces only its own objects in the frame (marks the buttons the back key
+presses, and lets the Levels button ask through the quit question); the rest
+is kept as it is.
 """
 import json
 import os
@@ -99,7 +100,8 @@ def quit_panel():
     kids += texts("Quit Title", "Leave the level?", "از مرحله خارج می‌شوید؟", (540, 1200), (780, 110), 64, INK, o + 15)
     kids.append(button("Quit Yes", (540, 1020), (520, 140), "Leave", "خروج", [call(UI, "QuitButtonAccept")], RED,
                        RED_EDGE, o + 5, 56))
-    kids.append(button("Quit No", (540, 870), (520, 140), "Stay", "ماندن", [call(UI, "QuitButtonCancel"), PAUSE_BACK], GREEN,
+    # Asked from the pause card or from the Levels button: the game knows which comes back.
+    kids.append(button("Quit No", (540, 870), (520, 140), "Stay", "ماندن", [call(UI, "QuitButtonCancel")], GREEN,
                        GREEN_EDGE, o + 5, 52))
     return hidden_panel("Quit Panel", kids)
 
@@ -166,6 +168,18 @@ def controllers():
             controller("NotEnough", [[shrink]])]
 
 
+def levels_button_asks(canvas):
+    """The level's Levels button leaves through the in-level menu, which asks
+    first once the level has been played."""
+    for o in canvas["children"]:
+        if o.get("name") != "Menu Button":
+            continue
+        for c in o["components"]:
+            if c.get("type") == "Button":
+                c["onClick"] = [call(UI, "LevelsButton") if k.get("op") in ("$chapterMenu", "LevelsButton") else k
+                                for k in c["onClick"]]
+
+
 def main():
     path = os.path.join(HERE, "frame_ray.json")
     with open(path, encoding="utf-8") as f:
@@ -174,6 +188,7 @@ def main():
         if o.get("name") == "Canvas":
             o["children"] = [c for c in o["children"] if c.get("name") not in MINE]
             o["children"] += [pause_button(), pause_panel(), refresh_panel(), quit_panel(), hint_panel(), help_panel()]
+            levels_button_asks(o)
         if o.get("name") == "UI":
             o["components"] = [c for c in o["components"] if c.get("type") != "InLevelUI"] + [in_level_ui()]
     mark_back_key(frame["objects"], BACK_KEY)

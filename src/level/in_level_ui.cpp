@@ -37,14 +37,14 @@ void InLevelUI::play(const Ref<AnimationPlayer>& player, const char* field, cons
 }
 
 void InLevelUI::freeze(bool& panelOpen) {
-    if (!pauseOpen_ && !retryOpen_) scaleBefore_ = time().timeScale;
+    if (!pauseOpen_ && !retryOpen_ && !quitOpen_) scaleBefore_ = time().timeScale;
     panelOpen = true;
     engine().setTimeScale(0);
 }
 
 void InLevelUI::unfreeze(bool& panelOpen) {
     panelOpen = false;
-    if (pauseOpen_ || retryOpen_ || attempt::outcome(*this) == AttemptOutcome::Won) return;
+    if (pauseOpen_ || retryOpen_ || quitOpen_ || attempt::outcome(*this) == AttemptOutcome::Won) return;
     engine().setTimeScale(scaleBefore_);
 }
 
@@ -136,20 +136,47 @@ void InLevelUI::RetryAcceptButton() {
 }
 
 void InLevelUI::QuitButton() {
+    leaveToLevels_ = false;
+    freeze(quitOpen_);
     show(QuitPanel, "QuitPanel", true);
     if (HelpPanel) HelpPanel->setActive(false);
     LanguageScript::SetLanguageStatic();
 }
 
-void InLevelUI::QuitButtonAccept() {
+void InLevelUI::leave(bool toLevels) {
     // Leaving ends the attempt: a loss due in this frame must not spend a heart
     // and send the player back into the level.
     attempt::decide(*this, AttemptOutcome::Left);
     engine().setTimeScale(1);
-    engine().loadScene(0);
+    const std::string menu = toLevels ? actors::chapterMenuFor(engine().activeSceneIndex()) : std::string();
+    if (menu.empty())
+        engine().loadScene(0);
+    else
+        engine().loadScene(menu);
 }
 
-void InLevelUI::QuitButtonCancel() { show(QuitPanel, "QuitPanel", false); }
+void InLevelUI::QuitButtonAccept() { leave(leaveToLevels_); }
+
+void InLevelUI::QuitButtonCancel() {
+    show(QuitPanel, "QuitPanel", false);
+    unfreeze(quitOpen_);
+    // Asked from the pause card, which made way for the question: it comes back.
+    if (pauseOpen_ && !leaveToLevels_) play(pausePanelAnimator, "pausePanelAnimator", "Puse Open Animation");
+}
+
+void InLevelUI::LevelsButton() {
+    // Already restarting or leaving: a second way out would load over it.
+    if (attemptEnded()) return;
+    if (!attempt::played(*this) || attempt::outcome(*this) == AttemptOutcome::Won) {
+        leave(true);
+        return;
+    }
+    leaveToLevels_ = true;
+    freeze(quitOpen_);
+    show(QuitPanel, "QuitPanel", true);
+    if (HelpPanel) HelpPanel->setActive(false);
+    LanguageScript::SetLanguageStatic();
+}
 
 void InLevelUI::HintButton() {
     const int n = engine().activeSceneIndex();
@@ -215,6 +242,7 @@ ZUBO_COMPONENT(InLevelUI, reg.field("pausePanelAnimator", &InLevelUI::pausePanel
                reg.op("QuitButton", &InLevelUI::QuitButton);
                reg.op("QuitButtonAccept", &InLevelUI::QuitButtonAccept);
                reg.op("QuitButtonCancel", &InLevelUI::QuitButtonCancel);
+               reg.op("LevelsButton", &InLevelUI::LevelsButton);
                reg.op("HintButton", &InLevelUI::HintButton);
                reg.op("HintButtonAccept", &InLevelUI::HintButtonAccept);
                reg.op("HintButtonCancel", &InLevelUI::HintButtonCancel);

@@ -2,9 +2,14 @@
 // switches, retry for a heart, quit to the main menu, and the hint, bought
 // once per level for 20 coins. Every operation is bound to a button.
 //
-// The pause and retry panels freeze the game; closing one gives back the time
-// scale that held before the first of them opened, and never unfreezes the
-// game while the other is still open or the level has been won.
+// The pause and retry panels and the quit question freeze the game; closing
+// one gives back the time scale that held before the first of them opened, and
+// never unfreezes the game while another is still open or the level has been
+// won.
+//
+// The quit question asks before leaving from the pause card (to the main menu)
+// and from the level's Levels button (to the chapter's level menu) once the
+// level has been played and not won.
 #pragma once
 
 #include "platform/animation.h"
@@ -44,6 +49,9 @@ public:
     void QuitButton();
     void QuitButtonAccept();
     void QuitButtonCancel();
+    // The level's own way to its chapter's level menu: at once before the
+    // first swipe and after a win, through the quit question otherwise.
+    void LevelsButton();
     void HintButton();
     void HintButtonAccept();
     void HintButtonCancel();
@@ -64,9 +72,13 @@ private:
     void play(const Ref<AnimationPlayer>& player, const char* field, const char* state);
     // Lost, or restarted or left through this menu (a win leaves the menu usable).
     bool attemptEnded() const;
+    // Ends the attempt as left and loads the main menu, or the chapter's level menu.
+    void leave(bool toLevels);
 
     bool pauseOpen_ = false;
     bool retryOpen_ = false;
+    bool quitOpen_ = false;
+    bool leaveToLevels_ = false;  // what the open quit question leaves for
     float scaleBefore_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/level_attempt.h"
 #include "movement/colliding_check.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -25,6 +26,7 @@ bool MainCubeCode::atRest() const {
 }
 
 void MainCubeCode::push(Vec2 f) {
+    attempt::notePlayed(*this);
     if (rb) rb->addForce(f, ForceMode::Force);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/level_attempt.h"
 #include "movement/eased_glide.h"
 #include "movement/grid_manager.h"
 #include "platform/engine.h"
@@ -146,6 +147,7 @@ void MoveableCell::Move(MoveDirection direction) {
         reportedNoGrid_ = true;
         return;
     }
+    attempt::notePlayed(*this);
     grid->TryGetDestination(this, direction);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/level_attempt.h"
 #include "movement/inverse_movement.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -55,6 +56,7 @@ void RaycastManager::Director() {
 }
 
 void RaycastManager::Sort(Direction direction) {
+    attempt::notePlayed(*this);
     dropDestroyed();
     std::vector<Ref<RayPoweredMove>> sorted = players;
     auto by = [&](auto key, bool descending) {

@@ -7,9 +7,12 @@
 #include "content/content_library.h"
 #include "real_content.h"
 #include "core/global_control.h"
+#include "core/level_attempt.h"
 #include "core/saved_keys.h"
 #include "hosts/headless/headless_host.h"
+#include "level/in_level_ui.h"
 #include "level/level_time_script.h"
+#include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/media.h"
 
@@ -165,4 +168,59 @@ TEST(InLevelMenu, ALevelsNoteShowsOnlyTheFirstTimeItOpensAndTheHintStaysAtHand) 
     EXPECT_EQ(older.store().getInt(keys::levelStars(3)), 2);
     EXPECT_EQ(older.store().getInt(keys::levelOpen(4)), 1);
     EXPECT_EQ(older.store().getInt(keys::levelNoteSeen(3)), 1);
+}
+
+// The Levels button leaves at once while nothing is at stake; once a swipe was
+// taken it asks with the pause card's quit question, whose "Stay" goes back to
+// the level (not to a pause card that was never opened) and whose "Leave" opens
+// the chapter's level menu for no heart.
+TEST(InLevelMenu, TheLevelsButtonAsksOnceTheLevelHasBeenPlayed) {
+    struct Case {
+        int level;
+        bool swiped;
+        const char* menu;
+    };
+    for (const Case& c : {Case{3, false, "Chapter1LevelsMenu"}, Case{3, true, "Chapter1LevelsMenu"},
+                          Case{23, true, "Chapter2LevelsMenu"}}) {
+        SCOPED_TRACE(std::to_string(c.level) + (c.swiped ? " swiped" : " untouched"));
+        Level L(c.level);
+        ASSERT_TRUE(GlobalControl::Instance);
+        const int hearts = GlobalControl::Instance->life;
+        if (c.swiped) L.play("swipe " + library().readLevelAt(c.level).solution.at(0) + "\nrealwait 1");
+        L.play("press Menu Button\nframes 3");
+        if (c.swiped) {
+            EXPECT_EQ(L.host.engine().activeSceneIndex(), c.level);
+            ASSERT_TRUE(L.host.engine().find("Quit Panel")) << "the quit question asks";
+            EXPECT_FLOAT_EQ(L.timeScale(), 0) << "the level waits for the answer";
+            L.play("press Quit No\nrealwait 0.5");
+            EXPECT_FALSE(L.host.engine().find("Quit Panel"));
+            EXPECT_NE(L.host.engine().find("Pause Panel")->get<AnimationPlayer>()->currentState(), "Puse Open Animation");
+            EXPECT_FLOAT_EQ(L.timeScale(), 1) << "staying goes on with the level";
+            L.play("press Menu Button\nframes 2\npress Quit Yes\nframes 3");
+        }
+        EXPECT_EQ(L.host.engine().activeSceneName(), c.menu);
+        EXPECT_FLOAT_EQ(L.timeScale(), 1);
+        EXPECT_EQ(GlobalControl::Instance->life, hearts);
+    }
+}
+
+TEST(InLevelMenu, StayingAfterQuitFromThePauseCardBringsThePauseCardBack) {
+    Level L(3);
+    L.play("press Pause\nrealwait 0.5\npress Quit\nrealwait 0.5\npress Quit No\nrealwait 0.5");
+    EXPECT_FALSE(L.host.engine().find("Quit Panel"));
+    EXPECT_EQ(L.host.engine().find("Pause Panel")->get<AnimationPlayer>()->currentState(), "Puse Open Animation");
+    EXPECT_FLOAT_EQ(L.timeScale(), 0);
+    L.play("press Quit\nrealwait 0.5\npress Quit Yes\nframes 3");
+    EXPECT_EQ(L.host.engine().activeSceneIndex(), 0) << "the pause card's quit goes to the main menu";
+}
+
+TEST(InLevelMenu, AfterAWinTheLevelsButtonLeavesAtOnce) {
+    Level L(1);
+    L.play(e2e::swipeScript(library().readLevelAt(1).solution, 99, 1) + "realwait 3");
+    InLevelUI* ui = L.host.engine().findObjectOfType<InLevelUI>();
+    ASSERT_TRUE(ui);
+    ASSERT_EQ(attempt::outcome(*ui), AttemptOutcome::Won);
+    ui->LevelsButton();
+    L.host.frames(3);
+    EXPECT_EQ(L.host.engine().activeSceneName(), "Chapter1LevelsMenu");
 }
