@@ -1,6 +1,7 @@
 // The in-level menu: pause with the coin balance and the sound and vibration
 // switches, retry for a heart, quit to the main menu, and the hint, bought
-// once per level for 20 coins. Every operation is bound to a button.
+// once per level for 20 coins; and the result card's "Play again", which
+// costs what a retry costs. Every operation is bound to a button.
 //
 // The pause and retry panels freeze the game; closing one gives back the time
 // scale that held before the first of them opened, and never unfreezes the
@@ -31,6 +32,7 @@ public:
     Ref<TextLabel> coinsEnglish;
     Ref<TextLabel> coinsFarsi;
     Ref<AudioPlayer> purchaseSound;  // a hint bought
+    Ref<SceneObject> playAgainNote;  // on the result card: says no heart is left; carries an animation player
 
     void start() override;
 
@@ -50,6 +52,9 @@ public:
     // The way through was opened from the pause card, which made way for it:
     // closing it goes back to the level.
     void HelpCloseButton();
+    // The level again from its result card, for a heart as a retry; with no
+    // heart left `playAgainNote` says so and the card stays.
+    void PlayAgainButton();
 
     // Speed switches (events of the panels' animations in the content).
     void ActivePlayer();
@@ -64,10 +69,13 @@ private:
     void play(const Ref<AnimationPlayer>& player, const char* field, const char* state);
     // Lost, or restarted or left through this menu (a win leaves the menu usable).
     bool attemptEnded() const;
+    // A heart for the level again; false, changing nothing, with none left.
+    bool restart();
 
     bool pauseOpen_ = false;
     bool retryOpen_ = false;
     float scaleBefore_ = 1;
+    bool restarting_ = false;  // a restart is paid for and due at the end of this frame
 };
 
 }  // namespace zubo
