@@ -144,8 +144,8 @@ RESULT_ROWS = {"Won": 365, "Won Fa": 365, "Star Slots": 130, "Stars": 130, "Conf
                "Confetti 3": 150, "Time Caption En": 10, "Time Caption Fa": 10, "Coins Caption En": 10,
                "Coins Caption Fa": 10, "Time Used": -60, "Time Used Fa": -60, "Coins": -60, "Coins Fa": -60,
                "Coins Earned": -120, "Coins Earned Fa": -120}
-RESULT_BUTTONS = {"Next": -200, "To Menu": -355}
-PLAY_AGAIN_Y = -510  # last, so a card of three stars, which has none, only ends lower
+RESULT_BUTTONS = {"Next": -175, "To Menu": -325}
+PLAY_AGAIN_Y = -475  # last, so a card of three stars, which has none, only ends lower
 PLAY_AGAIN = {"Play Again", "Play Again Note"}
 
 
