@@ -59,7 +59,7 @@ void LevelTimeScript::update() {
 }
 
 Routine LevelTimeScript::TimeElapseCheck() {
-    // Ticks fall on whole seconds from the start, so waking a frame late
+    // Ticks fall on whole seconds from the first move, so waking a frame late
     // never makes the next second longer.
     double tick = time().time;
     while (LevelTime > 0) {
