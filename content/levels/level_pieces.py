@@ -60,15 +60,19 @@ def boss_won(title, title_fa, title_size, reward, outline, levels_menu, width=76
                    "color": "#1d3557", "size": [600, 120], "sortingOrder": 64}]}]}]}
 
 
-PACE = 3  # seconds a player takes to think out and make one swipe
+PACE = 10  # seconds a player may take over each swipe of the par line and keep three stars
+SETTLE = 5  # after the last swipe: the glides, the goals' check and the pop-up
+SLOW = 30  # seconds a swipe a slow thinker may take and still finish
 
 
 def star_numbers(par):
-    """A level's time budget and star thresholds from its par: a player who
-    plays the par line at a thinking pace (and reads the note first) keeps
-    three stars; twice as slow, two; any win, one."""
-    three = PACE * par + 6
-    time = 5 * -(-(three * 3 + 20) // 5)
+    """A level's time budget and star thresholds from its par. The clock starts
+    at the first swipe, so the time to the first one is free: a player who
+    plays the par line taking PACE seconds over each swipe keeps three stars,
+    twice that keeps two, and any win in the budget keeps one. The budget lets
+    a slow thinker (SLOW seconds a swipe) finish with a minute to spare."""
+    three = PACE * (par - 1) + SETTLE
+    time = SLOW * par + 60
     return {"time": time, "threeStars": time - three, "twoStars": time - 2 * three, "oneStar": 1}
 
 

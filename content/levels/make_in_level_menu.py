@@ -3,7 +3,8 @@
 animations (animations/in_level.json): the pause button, the pause panel with
 the coins, resume, retry, hint, quit and the sound and vibration switches, the
 retry question (with "Panel Not Enough (Heart)"), the quit question, the hint
-offer and the level's help. Every text in English and Persian.
+offer and the level's help; the result card's "Play again" and the timer's
+line for the time running out. Every text in English and Persian.
 Run it from anywhere: python3 content/levels/make_in_level_menu.py
 It replaces only its own objects in the frame (marks the buttons the back key
 presses, and lets the Levels button ask through the quit question); the rest
@@ -138,6 +139,84 @@ def help_panel():
     return hidden_panel("Help Panel", kids)
 
 
+RESULT_GROWS = 70  # the card grows by twice this, up and down, to hold a third button
+# The result card's rows from its centre (design pixels): what was shown before
+# "Play again" came moves up with the card's top; the buttons stack below.
+RESULT_ROWS = {"Won": 365, "Won Fa": 365, "Star Slots": 130, "Stars": 130, "Confetti 1": 150, "Confetti 2": 150,
+               "Confetti 3": 150, "Time Caption En": 10, "Time Caption Fa": 10, "Coins Caption En": 10,
+               "Coins Caption Fa": 10, "Time Used": -60, "Time Used Fa": -60, "Coins": -60, "Coins Fa": -60,
+               "Coins Earned": -120, "Coins Earned Fa": -120}
+RESULT_BUTTONS = {"Next": -175, "To Menu": -325}
+PLAY_AGAIN_Y = -475  # last, so a card of three stars, which has none, only ends lower
+PLAY_AGAIN = {"Play Again", "Play Again Note"}
+
+
+def play_again(result):
+    """The result card offers the level again when it gave fewer than three
+    stars (the pop-up shows the button then), for a heart as a retry; with no
+    heart left its note says so. Lays the card out for three buttons."""
+    kids = [c for c in result["children"] if c.get("name") not in PLAY_AGAIN]
+    for c in kids:
+        if c.get("name") in RESULT_ROWS:
+            c["position"] = [c["position"][0], RESULT_ROWS[c["name"]] + RESULT_GROWS]
+        if c.get("name") in RESULT_BUTTONS:
+            c["position"] = [c["position"][0], RESULT_BUTTONS[c["name"]]]
+    for c in result["components"]:
+        if c["type"] == "Sprite":
+            c["size"] = [860, 1100 + 2 * RESULT_GROWS]
+    again = button("Play Again", (0, PLAY_AGAIN_Y), (600, 140), "Play again", "بازی دوباره",
+                   [call(UI, "PlayAgainButton")], GREEN, GREEN_EDGE, 260, 58)
+    again["active"] = False
+    note = obj("Play Again Note", (0, PLAY_AGAIN_Y), [real_time({"type": "AnimationPlayer", "controller": "NotEnough"}),
+                                                      sprite("RoundedRectangle", (700, 110), RED, 290, RED_EDGE, 6, 0.4)],
+               texts("Heart Note", "No hearts left", "قلبی نمانده", (0, 0), (660, 90), 48, "#ffffff", 300),
+               scale=[0, 0])
+    result["children"] = kids + [again, note]
+
+
+def pop_up_fields(pop_up):
+    pop_up["playAgain"] = "@/Canvas/Result/Play Again"
+
+
+def play_again_fields(ui):
+    ui["playAgainNote"] = "@/Canvas/Result/Play Again Note"
+
+
+TIME_UP = "Time Up"
+TIME_LEFT_LINE = ["@/Canvas/Time", "@/Canvas/Time Fa", "@/Canvas/Time Left", "@/Canvas/Time Left Fa"]
+
+
+def time_up_line():
+    """Stands on the level's top plate in place of the seconds and their
+    caption once the time is out: the level can still be won, for no stars."""
+    line = texts("Time Up", "Time's up: finish for no stars", "زمان تمام شد: مرحله را بدون ستاره تمام کنید", (0, 0),
+                 (940, 70), 42, RED_EDGE, 62)
+    return anchored(obj(TIME_UP, (540, 1680), [], line, active=False), 0.5, 1)
+
+
+def time_up_fields(timer):
+    timer["timeLeftLine"] = TIME_LEFT_LINE
+    timer["timeUpLine"] = "@/Canvas/" + TIME_UP
+
+
+def component(o, kind):
+    return next(c for c in o["components"] if c["type"] == kind)
+
+
+def clock_and_result(frame):
+    """The parts of the timer and of the result card this writer adds."""
+    for o in frame["objects"]:
+        if o.get("name") == "Canvas":
+            o["children"] = [c for c in o["children"] if c.get("name") != TIME_UP] + [time_up_line()]
+            play_again(next(c for c in o["children"] if c.get("name") == "Result"))
+        if o.get("name") == "Timer":
+            time_up_fields(component(o, "LevelTimeScript"))
+        if o.get("name") == "PopUp":
+            pop_up_fields(component(o, "PopUpScript"))
+        if o.get("name") == "UI":
+            play_again_fields(component(o, "InLevelUI"))
+
+
 MINE = {"Pause", "Pause Panel", "Retry Panel", "Quit Panel", "Hint Panel", "Help Panel"}
 # What the back key presses in a level: the pause button, each open panel's way
 # out, and the result pop-up's way to the level menu.
@@ -191,6 +270,7 @@ def main():
             levels_button_asks(o)
         if o.get("name") == "UI":
             o["components"] = [c for c in o["components"] if c.get("type") != "InLevelUI"] + [in_level_ui()]
+    clock_and_result(frame)
     mark_back_key(frame["objects"], BACK_KEY)
     frame["objects"] = [o for o in frame["objects"] if o.get("name") not in ("Button Sound", "Purchase Sound")]
     frame["objects"] += [click_sound(), purchase_sound()]

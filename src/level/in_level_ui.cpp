@@ -112,27 +112,41 @@ void InLevelUI::RetryCancelButton() {
     unfreeze(retryOpen_);
 }
 
-void InLevelUI::RetryAcceptButton() {
-    // A loss, a quit or a retry in this frame already restarts or leaves the
-    // level: a retry on top of it would spend a second heart.
-    if (attemptEnded()) return;
+bool InLevelUI::restart() {
+    // A second press before the load (or a retry on top of the card's) would spend a second heart.
+    if (restarting_) return true;
     GlobalControl* g = GlobalControl::Instance.get();
     if (!g) {
         level::reportMissing(*this, "no GlobalControl to take a heart from; the level is not restarted");
-        return;
+        return true;
     }
-    if (g->life <= 0) {
-        SceneObject* panel = engine().find("Panel Not Enough (Heart)");
-        AnimationPlayer* anim = panel ? panel->get<AnimationPlayer>() : nullptr;
-        if (anim)
-            anim->Play("Not Enough Animation");
-        else
-            level::reportMissing(*this, "no active scene object named \"Panel Not Enough (Heart)\" with an animation player");
-        return;
-    }
+    if (g->life <= 0) return false;
+    restarting_ = true;
     attempt::decide(*this, AttemptOutcome::Left);
     g->LoseHeart();
     level::reloadLevel(*this);
+    return true;
+}
+
+void InLevelUI::RetryAcceptButton() {
+    // A loss, a quit or a retry in this frame already restarts or leaves the
+    // level: a retry on top of it would spend a second heart.
+    if (attemptEnded() || restart()) return;
+    SceneObject* panel = engine().find("Panel Not Enough (Heart)");
+    AnimationPlayer* anim = panel ? panel->get<AnimationPlayer>() : nullptr;
+    if (anim)
+        anim->Play("Not Enough Animation");
+    else
+        level::reportMissing(*this, "no active scene object named \"Panel Not Enough (Heart)\" with an animation player");
+}
+
+void InLevelUI::PlayAgainButton() {
+    if (attemptEnded() || restart()) return;
+    AnimationPlayer* anim = playAgainNote ? playAgainNote->get<AnimationPlayer>() : nullptr;
+    if (anim)
+        anim->Play("Not Enough Animation");
+    else
+        level::reportMissing(*this, "playAgainNote is not an object with an animation player");
 }
 
 void InLevelUI::QuitButton() {
@@ -234,6 +248,7 @@ ZUBO_COMPONENT(InLevelUI, reg.field("pausePanelAnimator", &InLevelUI::pausePanel
                reg.field("sound", &InLevelUI::sound); reg.field("coinsEnglish", &InLevelUI::coinsEnglish);
                reg.field("coinsFarsi", &InLevelUI::coinsFarsi);
                reg.field("purchaseSound", &InLevelUI::purchaseSound);
+               reg.field("playAgainNote", &InLevelUI::playAgainNote);
                reg.op("VibrateButton", &InLevelUI::VibrateButton); reg.op("SoundButton", &InLevelUI::SoundButton);
                reg.op("PauseButton", &InLevelUI::PauseButton); reg.op("ResumeButton", &InLevelUI::ResumeButton);
                reg.op("RetryButton", &InLevelUI::RetryButton);
@@ -247,5 +262,6 @@ ZUBO_COMPONENT(InLevelUI, reg.field("pausePanelAnimator", &InLevelUI::pausePanel
                reg.op("HintButtonAccept", &InLevelUI::HintButtonAccept);
                reg.op("HintButtonCancel", &InLevelUI::HintButtonCancel);
                reg.op("HelpCloseButton", &InLevelUI::HelpCloseButton);
+               reg.op("PlayAgainButton", &InLevelUI::PlayAgainButton);
                reg.op("ActivePlayer", &InLevelUI::ActivePlayer);
                reg.op("DiactivePlayer", &InLevelUI::DiactivePlayer))

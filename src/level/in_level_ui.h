@@ -1,6 +1,7 @@
 // The in-level menu: pause with the coin balance and the sound and vibration
 // switches, retry for a heart, quit to the main menu, and the hint, bought
-// once per level for 20 coins. Every operation is bound to a button.
+// once per level for 20 coins; and the result card's "Play again", which
+// costs what a retry costs. Every operation is bound to a button.
 //
 // The pause and retry panels and the quit question freeze the game; closing
 // one gives back the time scale that held before the first of them opened, and
@@ -36,6 +37,7 @@ public:
     Ref<TextLabel> coinsEnglish;
     Ref<TextLabel> coinsFarsi;
     Ref<AudioPlayer> purchaseSound;  // a hint bought
+    Ref<SceneObject> playAgainNote;  // on the result card: says no heart is left; carries an animation player
 
     void start() override;
 
@@ -58,6 +60,9 @@ public:
     // The way through was opened from the pause card, which made way for it:
     // closing it goes back to the level.
     void HelpCloseButton();
+    // The level again from its result card, for a heart as a retry; with no
+    // heart left `playAgainNote` says so and the card stays.
+    void PlayAgainButton();
 
     // Speed switches (events of the panels' animations in the content).
     void ActivePlayer();
@@ -74,12 +79,15 @@ private:
     bool attemptEnded() const;
     // Ends the attempt as left and loads the main menu, or the chapter's level menu.
     void leave(bool toLevels);
+    // A heart for the level again; false, changing nothing, with none left.
+    bool restart();
 
     bool pauseOpen_ = false;
     bool retryOpen_ = false;
     bool quitOpen_ = false;
     bool leaveToLevels_ = false;  // what the open quit question leaves for
     float scaleBefore_ = 1;
+    bool restarting_ = false;  // a restart is paid for and due at the end of this frame
 };
 
 }  // namespace zubo

@@ -1,10 +1,14 @@
 #include "level/level_time_script.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "actors/actor_support.h"
 #include "level/level_support.h"
+#include "menus/language_script.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/numerals.h"
 #include "platform/registry.h"
 
@@ -27,28 +31,55 @@ void LevelTimeScript::start() {
     else if (LevelTime >= NoStar)
         Stars = 0;
     timeUp = get<AudioPlayer>();
-    startRoutine(TimeElapseCheck());
     fullTime = LevelTime;
 }
 
+bool LevelTimeScript::moveAsked() {
+    Input& in = input();
+    for (Key k : {Key::Right, Key::Left, Key::Up, Key::Down, Key::W, Key::A, Key::S, Key::D})
+        if (in.keyDown(k)) return true;
+    if (in.pointerDown()) {
+        pressed_ = true;
+        pressedAt_ = in.pointerPosition();
+    }
+    if (!in.pointerUp() || !pressed_) return false;
+    pressed_ = false;
+    const Vec2 at = in.pointerPosition();
+    const float ax = std::abs(at.x - pressedAt_.x), ay = std::abs(at.y - pressedAt_.y);
+    return ax != ay && std::max(ax, ay) > 80;
+}
+
 void LevelTimeScript::update() {
+    if (!counting_ && moveAsked()) {
+        counting_ = true;
+        startRoutine(TimeElapseCheck());
+    }
     if (timeFarsi) timeFarsi->text = numberText(LevelTime, Language::Persian);
     if (timeEnglish) timeEnglish->text = numberText(LevelTime, Language::English);
 }
 
 Routine LevelTimeScript::TimeElapseCheck() {
-    // Ticks fall on whole seconds from the start, so waking a frame late
+    // Ticks fall on whole seconds from the first move, so waking a frame late
     // never makes the next second longer.
     double tick = time().time;
-    if (LevelTime <= 0) co_return;
     while (LevelTime > 0) {
         tick += 1;
         co_await waitSeconds(float(tick - time().time));
         --LevelTime;
         StarOfLevelCheck();
     }
-    // The level goes on (it can still be won), but the player should know.
+    showTimeUp();
+}
+
+void LevelTimeScript::showTimeUp() {
+    // The level goes on (it can still be won), but the player should know:
+    // a timer standing at 0 reads as if it had stopped working.
     if (timeUp && actors::soundOn()) timeUp->Play();
+    for (const Ref<SceneObject>& part : timeLeftLine)
+        if (part) part->setActive(false);
+    if (!timeUpLine) return;
+    timeUpLine->setActive(true);
+    LanguageScript::SetLanguageStatic();
 }
 
 void LevelTimeScript::lose(int32_t& counter, const char* state) {
@@ -90,4 +121,6 @@ ZUBO_COMPONENT(LevelTimeScript, reg.field("LevelTime", &LevelTimeScript::LevelTi
                reg.field("fullTime", &LevelTimeScript::fullTime);
                reg.field("timeEnglish", &LevelTimeScript::timeEnglish);
                reg.field("timeFarsi", &LevelTimeScript::timeFarsi); reg.field("stars", &LevelTimeScript::stars);
+               reg.field("timeLeftLine", &LevelTimeScript::timeLeftLine);
+               reg.field("timeUpLine", &LevelTimeScript::timeUpLine);
                reg.op("TurnStarsOff", &LevelTimeScript::TurnStarsOff))

@@ -1,12 +1,16 @@
-// The level's time budget, counted down in whole seconds of game time, and
-// the stars it is still worth; the star display loses a star with an
-// animation each time the count drops; the audio player on its object (if
-// any) sounds once when the time runs out.
+// The level's time budget, counted down in whole seconds of game time from
+// the player's first swipe or arrow key (reading the note and looking at the
+// board are free), and the stars it is still worth; the star display loses a
+// star with an animation each time the count drops. When the time runs out
+// the audio player on its object (if any) sounds once and `timeUpLine` takes
+// the place of `timeLeftLine`: the level can still be won, for no stars.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/animation.h"
+#include "platform/math.h"
 #include "platform/media.h"
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -26,6 +30,8 @@ public:
     Ref<TextLabel> timeEnglish;
     Ref<TextLabel> timeFarsi;
     Ref<SceneObject> stars;  // the star display; carries the animation player
+    std::vector<Ref<SceneObject>> timeLeftLine;  // the seconds and their caption, hidden when the time is out
+    Ref<SceneObject> timeUpLine;                 // hidden during play; says the time is out
 
     void start() override;
     void update() override;
@@ -36,6 +42,11 @@ public:
 private:
     void StarOfLevelCheck();
     Routine TimeElapseCheck();
+    // This frame's input holds a move: an arrow key (or W/A/S/D, which grid
+    // cells and the cube may take) or a swipe, a release more than the movers'
+    // 80 pixels from its press along its main axis. A tap is no move.
+    bool moveAsked();
+    void showTimeUp();
     Routine TurnStarsOffRoutine(Ref<SceneObject> star);
     void lose(int32_t& counter, const char* state);
 
@@ -44,6 +55,9 @@ private:
     int32_t s1 = 0;
     int32_t s2 = 0;
     int32_t s3 = 0;
+    bool counting_ = false;
+    bool pressed_ = false;
+    Vec2 pressedAt_;
 };
 
 }  // namespace zubo

@@ -31,6 +31,10 @@ void PopUpScript::PopUp() {
     else
         level::reportMissing(*this, "no CameraShake in the scene to stop");
 
+    LevelTimeScript* timer = timeIcon ? timeIcon->get<LevelTimeScript>() : nullptr;
+    if (!timer) level::reportMissing(*this, "timeIcon is not an object with a LevelTimeScript; no time or stars recorded");
+    const int stars = timer ? timer->Stars : 0;
+
     AnimationPlayer* panelAnim = nullptr;
     if (popupPanel) {
         popupPanel->setActive(true);
@@ -38,6 +42,8 @@ void PopUpScript::PopUp() {
     } else {
         level::reportMissing(*this, "popupPanel is not set; the result is not shown");
     }
+    // Before the language switch, which sees only what is shown.
+    if (playAgain) playAgain->setActive(stars < 3);
     LanguageScript::SetLanguageStatic();
     if (panelAnim) {
         // The game is frozen from here on: only real time moves the pop-up.
@@ -47,19 +53,14 @@ void PopUpScript::PopUp() {
         level::reportMissing(*this, "popupPanel has no animation player");
     }
 
-    LevelTimeScript* timer = timeIcon ? timeIcon->get<LevelTimeScript>() : nullptr;
-    if (!timer) level::reportMissing(*this, "timeIcon is not an object with a LevelTimeScript; no time or stars recorded");
-
     const int32_t balance = coins::balance(store);
     if (farsiCoin) farsiCoin->text = numberText(balance, Language::Persian);
     if (CoinText) CoinText->text = numberText(balance, Language::English);
 
-    int stars = 0;
     if (timer) {
         const int32_t used = timer->fullTime - timer->LevelTime;
         if (farsiTime) farsiTime->text = numberText(used, Language::Persian);
         if (TimeText) TimeText->text = numberText(used, Language::English);
-        stars = timer->Stars;
         if (panelAnim && stars >= 1 && stars <= 3) panelAnim->SetInteger("star", stars);
     }
     // No stars is a level done, not a feat: the content gives each count its line.
@@ -108,6 +109,7 @@ ZUBO_COMPONENT(PopUpScript, reg.field("popupPanel", &PopUpScript::popupPanel);
                reg.field("farsiTitles", &PopUpScript::farsiTitles); reg.field("EarnedText", &PopUpScript::EarnedText);
                reg.field("farsiEarned", &PopUpScript::farsiEarned);
                reg.field("earnedWords", &PopUpScript::earnedWords);
-               reg.field("farsiEarnedWords", &PopUpScript::farsiEarnedWords); reg.op("PopUp", &PopUpScript::PopUp);
+               reg.field("farsiEarnedWords", &PopUpScript::farsiEarnedWords);
+               reg.field("playAgain", &PopUpScript::playAgain); reg.op("PopUp", &PopUpScript::PopUp);
                reg.op("FreezePlayers", &PopUpScript::FreezePlayers);
                reg.op("FreezeGuys", &PopUpScript::FreezeGuys))

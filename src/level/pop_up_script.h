@@ -1,6 +1,7 @@
 // The result pop-up on the object named "PopUp": the win freezes the game,
 // shows a title for the stars won, the time used, the coin balance and the
-// coins this level earned, records the coins collected, opens the next level
+// coins this level earned, offers the level again when it gave fewer than
+// three stars, records the coins collected, opens the next level
 // and keeps the best star count.
 #pragma once
 
@@ -32,6 +33,8 @@ public:
     Ref<TextLabel> farsiEarned;
     std::string earnedWords;
     std::string farsiEarnedWords;
+    // The way to the level again: shown only when the win gave fewer than three stars.
+    Ref<SceneObject> playAgain;
 
     // The win. Only the first outcome of an attempt counts: a win after a
     // loss, or a second win, does nothing.

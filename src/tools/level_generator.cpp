@@ -442,8 +442,10 @@ std::vector<GeneratedLevel> generateLevels(const content::ContentLibrary& lib, c
         const Solution line = solve(scored.model);
         Json solution = Json::array();
         for (Swipe w : line.swipes) solution.push_back(swipeName(w));
-        // A par line played at three seconds a swipe earns three stars.
-        const int time = 60 + 6 * f.par, three = time - 3 * f.par - 6;
+        // The levels' own rule (content/README.md): the clock starts at the
+        // first swipe; the par line at 10 seconds a swipe earns three stars,
+        // at 20 two, and 30 seconds a swipe still finishes.
+        const int time = 30 * f.par + 60, allowance = 10 * (f.par - 1) + 5, three = time - allowance;
         GeneratedLevel g;
         g.file = (fs::path(o.out) / (o.model + "-" + std::to_string(o.seed) + "-" + std::to_string(out.size() + 1) +
                                      ".json"))
@@ -461,7 +463,7 @@ std::vector<GeneratedLevel> generateLevels(const content::ContentLibrary& lib, c
                      {"model", o.model},
                      {"par", f.par},
                      {"solution", solution},
-                     {"numbers", {{"time", time}, {"threeStars", three}, {"twoStars", three / 2}, {"oneStar", 1}}}};
+                     {"numbers", {{"time", time}, {"threeStars", three}, {"twoStars", time - 2 * allowance}, {"oneStar", 1}}}};
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "model") file[it.key()] = it.value();
         if (sketch.count('i')) file["extras"] = Json::array({inverterSign});

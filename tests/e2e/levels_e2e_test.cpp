@@ -66,10 +66,11 @@ TEST(Levels, EveryLevelHasANoteOfItsOwnInBothLanguagesAHintAndStarsItsParEarns) 
         std::string line;
         for (auto& s : level.solution) line += s + " ";
         once(line, level.file);
-        // The par line at three seconds a swipe, after reading the note, keeps three stars.
+        // A slow thinker, half a minute a swipe, still finishes (the stars the
+        // par line earns are played in level_clock_e2e_test.cpp).
         const int time = level.numbers.value("time", 0), three = level.numbers.value("threeStars", 0);
-        EXPECT_GE(time - three, 3 * level.par) << level.file;
-        EXPECT_LE(time - three, 3 * level.par + 10) << level.file << ": three stars for a much slower game";
+        EXPECT_GT(time, 30 * level.par) << level.file;
+        EXPECT_GT(time, three) << level.file;
         EXPECT_GT(three, level.numbers.value("twoStars", 0)) << level.file;
         EXPECT_GT(level.numbers.value("twoStars", 0), level.numbers.value("oneStar", 0)) << level.file;
     }

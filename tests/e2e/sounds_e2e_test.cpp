@@ -115,7 +115,7 @@ TEST(Sounds, AWinWithNoStarsPlaysNoStar) {
     Game g;
     g.open(1);
     g.only<LevelTimeScript>().LevelTime = 1;
-    g.play("realwait 1.5\nswipe right\nrealwait 1\nswipe down\nrealwait 4");
+    g.play("swipe right\nrealwait 1.5\nswipe down\nrealwait 4");
     EXPECT_EQ(g.heard.count("win"), 1);
     EXPECT_EQ(g.heard.count("star"), 0);
 }
@@ -164,7 +164,7 @@ TEST(Sounds, TheTimeRunningOutSoundsOnce) {
     Game g;
     g.open(1);
     g.only<LevelTimeScript>().LevelTime = 2;
-    g.play("realwait 1.5");
+    g.play("realwait 5\nkey right\nrealwait 1.5");
     EXPECT_EQ(g.heard.count("time up"), 0) << "a second is still left";
     g.play("realwait 3");
     EXPECT_EQ(g.heard.count("time up"), 1);

@@ -60,6 +60,38 @@ TEST_F(InLevelMenu, RetrySpendsAHeartAndIsRefusedWithNone) {
     EXPECT_EQ(h.time().timeScale, 1);
 }
 
+// The result card offers the level again below three stars, for a heart as a
+// retry; with none left its note says so and the card stays.
+TEST_F(InLevelMenu, PlayAgainComesBelowThreeStarsForAHeart) {
+    struct Case {
+        int budget, life;
+        bool offered;
+        int wantLoads, wantLife;
+    };
+    // Budget 60 gives 3 stars, 30 gives 2 (thresholds 40, 25, 10, 0).
+    const Case cases[] = {{60, 2, false, 1, 2}, {30, 2, true, 2, 1}, {30, 0, true, 1, 0}};
+    for (const auto& c : cases) {
+        LevelRig t;
+        t.budget = c.budget;
+        t.oneCharacterLevel(5);
+        t.global().life = c.life;
+        t.arrive("Blue", {2, 0});
+        t.h.seconds(0.25);
+        ASSERT_TRUE(t.won());
+        SceneObject& again = t.h.object("PopUp").transform().findChild("PlayAgain")->object();
+        EXPECT_EQ(again.activeSelf(), c.offered) << "budget " << c.budget;
+        if (!c.offered) continue;
+        // Pressed twice before the level loads again: one heart.
+        t.menu().PlayAgainButton();
+        t.menu().PlayAgainButton();
+        t.h.frames(2);
+        EXPECT_EQ(t.loads, c.wantLoads) << "life " << c.life;
+        EXPECT_EQ(t.global().life, c.wantLife) << "life " << c.life;
+        EXPECT_EQ(playerOf(t.h, "PlayAgainNote").hasPlayed("Not Enough Animation"), c.life == 0);
+        EXPECT_EQ(t.h.time().timeScale, c.life == 0 ? 0 : 1) << "life " << c.life;
+    }
+}
+
 // A loss and a menu choice in the same frame (scene loads come at its end):
 // whichever comes first ends the attempt, and the other changes nothing.
 TEST_F(InLevelMenu, ALossAndAMenuChoiceInOneFrameMakeOneOutcome) {

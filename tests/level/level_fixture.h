@@ -21,6 +21,7 @@
 #include "level/pop_up_script.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/media.h"
 #include "platform/physics.h"
@@ -73,12 +74,15 @@ public:
     }
 
     // Loads level `n` with `life` hearts; `extra` adds the test's own objects
-    // (and runs again at every reload).
+    // (and runs again at every reload). Unless `clockWaits`, an arrow key in
+    // the first frame starts the timer there, as the player's first move.
     void play(int n, std::function<void(Engine&)> extra = {}, int life = 5) {
         h.store().setInt(keys::kLife, life);
         extra_ = std::move(extra);
         ASSERT_TRUE(h.engine().loadSceneNow(n));
+        if (!clockWaits) h.engine().input().pressKey(Key::Up);
         h.frame(firstFrame > 0 ? firstFrame : h.frameSeconds());
+        if (!clockWaits) h.engine().input().releaseKey(Key::Up);
     }
 
     void level(Engine& e) {
@@ -101,6 +105,9 @@ public:
             pop.farsiTitles = {"مرحله تمام شد", "خوب", "عالی!", "بی‌نقص!"};
             pop.EarnedText = &e.create("EarnedText", &popUpObject).add<TextLabel>();
             pop.farsiEarned = &e.create("farsiEarned", &popUpObject).add<TextLabel>();
+            auto& again = e.create("PlayAgain", &popUpObject);
+            again.setActive(false);
+            pop.playAgain = &again;
             if (withTimer) pop.timeIcon = &timerObject(e);
         } else if (withTimer) {
             timerObject(e);
@@ -120,6 +127,8 @@ public:
         menu.notEnoughCoins = &e.create("NotEnoughCoins");
         animated(*menu.notEnoughCoins, {"Not Enough Animation"});
         animated(e.create("Panel Not Enough (Heart)"), {"Not Enough Animation"});
+        menu.playAgainNote = &e.create("PlayAgainNote");
+        animated(*menu.playAgainNote, {"Not Enough Animation"});
         menu.vibre = &e.create("VibreMark");
         menu.sound = &e.create("SoundMark");
         menu.coinsEnglish = &e.create("coinsEnglish").add<TextLabel>();
@@ -206,6 +215,7 @@ public:
     coinSavinManager* coinManager = nullptr;  // of the scene being built
     int budget = 60;
     double firstFrame = 0;  // real seconds of the level's first frame (a slow load)
+    bool clockWaits = false;  // the timer waits for the test's own first move
     bool withPopUp = true;
     bool withTimer = true;
     bool withCoinManager = true;

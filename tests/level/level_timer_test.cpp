@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "level/confetti_script.h"
 #include "level/pop_up_star_sounds.h"
 #include "level_fixture.h"
@@ -125,6 +127,64 @@ TEST_F(LevelTimer, WinBeforeTheFirstTickIsWorthTheWholeBudget) {
     EXPECT_EQ(stored(keys::levelStars(5)), 3);
     EXPECT_EQ(panelAnim().GetInteger("star"), 3);
     EXPECT_EQ(h.object("TimeText").get<TextLabel>()->text, "0");
+}
+
+// Reading the note and looking at the board are free: the clock starts at
+// the first swipe or arrow key, and a tap is no move.
+TEST(LevelClock, WaitsForTheFirstMoveAndATapIsNone) {
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> input;
+        bool starts;
+    };
+    const Vec2 at{200, 400};
+    const Case cases[] = {
+        {"nothing", [](Harness&) {}, false},
+        {"a tap", [at](Harness& h) { h.swipe(at, at + Vec2{30, 20}); }, false},
+        {"a drag as long on both axes", [at](Harness& h) { h.swipe(at, at + Vec2{100, 100}); }, false},
+        {"a swipe", [at](Harness& h) { h.swipe(at, at + Vec2{-20, 120}); }, true},
+        {"an arrow key", [](Harness& h) { h.tapKey(Key::Left); }, true},
+    };
+    for (const auto& c : cases) {
+        LevelRig t;
+        t.clockWaits = true;
+        t.play(5);
+        t.h.seconds(30);
+        EXPECT_EQ(t.timer().LevelTime, 60) << c.name;
+        EXPECT_EQ(t.h.object("timeEnglish").get<TextLabel>()->text, "60") << c.name;
+        c.input(t.h);
+        t.h.seconds(1.5);
+        EXPECT_EQ(t.timer().LevelTime, c.starts ? 59 : 60) << c.name;
+        EXPECT_EQ(t.timer().Stars, 3) << c.name;
+    }
+}
+
+TEST_F(LevelTimer, TimeRunningOutSaysSoInThePlayersLanguageAndTheLevelCanStillBeWon) {
+    h.store().setString(keys::kLanguage, "persian");
+    budget = 2;
+    oneCharacterLevel(5);
+    // The line that takes the seconds' place, and the seconds with their caption.
+    auto& timerOf = timer();
+    Engine& e = h.engine();
+    SceneObject& up = e.create("Time Up");
+    e.create("Up En", &up).setTag("english");
+    e.create("Up Fa", &up).setTag("persian");
+    up.setActive(false);
+    timerOf.timeUpLine = &up;
+    timerOf.timeLeftLine = {&h.object("timeEnglish"), &e.create("Caption")};
+    h.seconds(1.5);
+    EXPECT_FALSE(up.activeSelf()) << "a second is still left";
+    h.seconds(1);
+    EXPECT_EQ(timerOf.LevelTime, 0);
+    EXPECT_TRUE(up.activeSelf());
+    EXPECT_FALSE(h.object("Time Up").transform().findChild("Up En")->object().activeSelf());
+    EXPECT_NE(e.find("Up Fa"), nullptr);
+    EXPECT_EQ(e.find("timeEnglish"), nullptr);
+    EXPECT_EQ(e.find("Caption"), nullptr);
+    arrive("Blue", {2, 0});
+    h.seconds(0.25);
+    ASSERT_TRUE(won());
+    EXPECT_EQ(stored(keys::levelStars(5)), 0);
 }
 
 }  // namespace
