@@ -27,7 +27,7 @@ void LevelTimeScript::start() {
     else if (LevelTime >= NoStar)
         Stars = 0;
     timeUp = get<AudioPlayer>();
-    startRoutine(TimeElapseCheck());
+    ticks_ = startRoutine(TimeElapseCheck());
     fullTime = LevelTime;
 }
 
@@ -72,6 +72,16 @@ void LevelTimeScript::StarOfLevelCheck() {
     }
 }
 
+void LevelTimeScript::KeepTimeLeft(int32_t seconds) {
+    if (seconds >= LevelTime) return;
+    LevelTime = seconds < 0 ? 0 : seconds;
+    StarOfLevelCheck();
+    // Counts on from here; with nothing left it stays silent, as the time-up
+    // sound was heard when the time first ran out.
+    stopRoutine(ticks_);
+    ticks_ = startRoutine(TimeElapseCheck());
+}
+
 void LevelTimeScript::TurnStarsOff(Ref<SceneObject> star) { startRoutine(TurnStarsOffRoutine(std::move(star))); }
 
 Routine LevelTimeScript::TurnStarsOffRoutine(Ref<SceneObject> star) {
@@ -90,4 +100,5 @@ ZUBO_COMPONENT(LevelTimeScript, reg.field("LevelTime", &LevelTimeScript::LevelTi
                reg.field("fullTime", &LevelTimeScript::fullTime);
                reg.field("timeEnglish", &LevelTimeScript::timeEnglish);
                reg.field("timeFarsi", &LevelTimeScript::timeFarsi); reg.field("stars", &LevelTimeScript::stars);
-               reg.op("TurnStarsOff", &LevelTimeScript::TurnStarsOff))
+               reg.op("TurnStarsOff", &LevelTimeScript::TurnStarsOff);
+               reg.op("KeepTimeLeft", &LevelTimeScript::KeepTimeLeft))

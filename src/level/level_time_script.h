@@ -33,6 +33,10 @@ public:
     // Hides `star` 2 seconds of game time later (animation events).
     void TurnStarsOff(Ref<SceneObject> star);
 
+    // Undo: the clock never goes back. A replay that ends with more time left
+    // than `seconds` is brought down to it, stars and ticks with it.
+    void KeepTimeLeft(int32_t seconds);
+
 private:
     void StarOfLevelCheck();
     Routine TimeElapseCheck();
@@ -41,6 +45,7 @@ private:
 
     Ref<AnimationPlayer> anim;
     Ref<AudioPlayer> timeUp;
+    RoutineId ticks_ = 0;
     int32_t s1 = 0;
     int32_t s2 = 0;
     int32_t s3 = 0;
