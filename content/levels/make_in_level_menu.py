@@ -42,6 +42,19 @@ def pause_button():
     return anchored(b, 0, 1)
 
 
+def undo_button():
+    # Bottom right, under the right thumb and clear of the board's band; an
+    # arrow needs no words in either language. Dimmed while there is nothing to undo.
+    arrow = [obj("Arrow", (0, 0), [picture("icons/undo", (84, 84), 41)])]
+    b = button("Undo", (960, 160), (140, 140), None, None, [call("@/Undo", "Undo")], SKY, SKY_EDGE, 40,
+               extra_children=arrow, shape="Circle")
+    return anchored(b, 1, 0)
+
+
+def level_undo():
+    return obj("Undo", (0, 0), [{"type": "LevelUndo", "undoButton": "@/Canvas/Undo"}])
+
+
 def switch_row(name, en, fa, y, op, mark):
     b = button(name, (540, y), (700, 140), None, None, [call(UI, op)], "#f1faee", SKY_EDGE, ORDER + 5)
     b["children"] += texts(name + " Name", en, fa, (-70, 0), (480, 90), 52, INK, ORDER + 20, fa_pos=(70, 0))
@@ -217,7 +230,7 @@ def clock_and_result(frame):
             play_again_fields(component(o, "InLevelUI"))
 
 
-MINE = {"Pause", "Pause Panel", "Retry Panel", "Quit Panel", "Hint Panel", "Help Panel"}
+MINE = {"Undo", "Pause", "Pause Panel", "Retry Panel", "Quit Panel", "Hint Panel", "Help Panel"}
 # What the back key presses in a level: the pause button, each open panel's way
 # out, and the result pop-up's way to the level menu.
 BACK_KEY = {"Pause", "Resume", "Retry No", "Quit No", "Hint No", "Help Close", "To Menu"}
@@ -266,14 +279,14 @@ def main():
     for o in frame["objects"]:
         if o.get("name") == "Canvas":
             o["children"] = [c for c in o["children"] if c.get("name") not in MINE]
-            o["children"] += [pause_button(), pause_panel(), refresh_panel(), quit_panel(), hint_panel(), help_panel()]
+            o["children"] += [undo_button(), pause_button(), pause_panel(), refresh_panel(), quit_panel(), hint_panel(), help_panel()]
             levels_button_asks(o)
         if o.get("name") == "UI":
             o["components"] = [c for c in o["components"] if c.get("type") != "InLevelUI"] + [in_level_ui()]
     clock_and_result(frame)
     mark_back_key(frame["objects"], BACK_KEY)
-    frame["objects"] = [o for o in frame["objects"] if o.get("name") not in ("Button Sound", "Purchase Sound")]
-    frame["objects"] += [click_sound(), purchase_sound()]
+    frame["objects"] = [o for o in frame["objects"] if o.get("name") not in ("Button Sound", "Purchase Sound", "Undo")]
+    frame["objects"] += [click_sound(), purchase_sound(), level_undo()]
     add_click_sound(frame["objects"])
     with open(path, "w", encoding="utf-8") as f:
         json.dump(frame, f, ensure_ascii=False, indent=1)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/coins.h"
 #include "core/saved_keys.h"
 #include "level/coin_script.h"
 #include "level/level_support.h"
@@ -48,10 +49,26 @@ int32_t coinSavinManager::collectedSinceLoad() const {
     return n;
 }
 
+void coinSavinManager::WithdrawSinceLoad() {
+    SavedData& store = engine().services().store();
+    for (size_t i = 0; i < coins.size(); ++i) {
+        const SceneObject* coin = coins[i].get();
+        if (!coin || coin->destroyRequested()) continue;
+        const auto* script = coin->get<coinScript>();
+        if (!script || script->isActive) continue;
+        const std::string key = keys::levelCoin(thisLevel, int(i));
+        // Only a coin this load saved was paid for by this load.
+        if (store.getInt(key, 0) != 1) continue;
+        store.setInt(key, 0);
+        coins::add(store, -1);
+    }
+}
+
 }  // namespace zubo
 
 using zubo::coinSavinManager;
 
 ZUBO_COMPONENT(coinSavinManager, reg.field("coins", &coinSavinManager::coins);
                reg.field("levelCollectedCoin", &coinSavinManager::levelCollectedCoin);
-               reg.op("CoinDestroyCheck", &coinSavinManager::CoinDestroyCheck))
+               reg.op("CoinDestroyCheck", &coinSavinManager::CoinDestroyCheck);
+               reg.op("WithdrawSinceLoad", &coinSavinManager::WithdrawSinceLoad))

@@ -21,6 +21,9 @@ public:
     // The listed coins touched since this load (those kept from an earlier
     // load were removed at the start).
     int32_t collectedSinceLoad() const;
+    // Undo: the coins touched since this load are off the saved list and out
+    // of the balance again (the replay that follows takes back those it keeps).
+    void WithdrawSinceLoad();
 
 private:
     int32_t thisLevel = 0;

@@ -52,7 +52,7 @@ bool LevelTimeScript::moveAsked() {
 void LevelTimeScript::update() {
     if (!counting_ && moveAsked()) {
         counting_ = true;
-        startRoutine(TimeElapseCheck());
+        ticks_ = startRoutine(TimeElapseCheck());
     }
     if (timeFarsi) timeFarsi->text = numberText(LevelTime, Language::Persian);
     if (timeEnglish) timeEnglish->text = numberText(LevelTime, Language::English);
@@ -68,13 +68,13 @@ Routine LevelTimeScript::TimeElapseCheck() {
         --LevelTime;
         StarOfLevelCheck();
     }
-    showTimeUp();
+    showTimeUp(true);
 }
 
-void LevelTimeScript::showTimeUp() {
+void LevelTimeScript::showTimeUp(bool withSound) {
     // The level goes on (it can still be won), but the player should know:
     // a timer standing at 0 reads as if it had stopped working.
-    if (timeUp && actors::soundOn()) timeUp->Play();
+    if (withSound && timeUp && actors::soundOn()) timeUp->Play();
     for (const Ref<SceneObject>& part : timeLeftLine)
         if (part) part->setActive(false);
     if (!timeUpLine) return;
@@ -103,6 +103,18 @@ void LevelTimeScript::StarOfLevelCheck() {
     }
 }
 
+void LevelTimeScript::KeepTimeLeft(int32_t seconds) {
+    LevelTime = std::clamp(seconds, 0, LevelTime);
+    StarOfLevelCheck();
+    // The clock had started before the swipe undone, so it counts on from
+    // here even when the replay had no move to start it. With nothing left the
+    // line shows again without its sound, heard when the time first ran out.
+    stopRoutine(ticks_);
+    counting_ = true;
+    if (LevelTime > 0) ticks_ = startRoutine(TimeElapseCheck());
+    else showTimeUp(false);
+}
+
 void LevelTimeScript::TurnStarsOff(Ref<SceneObject> star) { startRoutine(TurnStarsOffRoutine(std::move(star))); }
 
 Routine LevelTimeScript::TurnStarsOffRoutine(Ref<SceneObject> star) {
@@ -123,4 +135,5 @@ ZUBO_COMPONENT(LevelTimeScript, reg.field("LevelTime", &LevelTimeScript::LevelTi
                reg.field("timeFarsi", &LevelTimeScript::timeFarsi); reg.field("stars", &LevelTimeScript::stars);
                reg.field("timeLeftLine", &LevelTimeScript::timeLeftLine);
                reg.field("timeUpLine", &LevelTimeScript::timeUpLine);
-               reg.op("TurnStarsOff", &LevelTimeScript::TurnStarsOff))
+               reg.op("TurnStarsOff", &LevelTimeScript::TurnStarsOff);
+               reg.op("KeepTimeLeft", &LevelTimeScript::KeepTimeLeft))

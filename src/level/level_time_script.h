@@ -39,6 +39,10 @@ public:
     // Hides `star` 2 seconds of game time later (animation events).
     void TurnStarsOff(Ref<SceneObject> star);
 
+    // Undo: the clock never goes back. A replay that ends with more time left
+    // than `seconds` is brought down to it, stars and ticks with it.
+    void KeepTimeLeft(int32_t seconds);
+
 private:
     void StarOfLevelCheck();
     Routine TimeElapseCheck();
@@ -46,12 +50,13 @@ private:
     // cells and the cube may take) or a swipe, a release more than the movers'
     // 80 pixels from its press along its main axis. A tap is no move.
     bool moveAsked();
-    void showTimeUp();
+    void showTimeUp(bool withSound);
     Routine TurnStarsOffRoutine(Ref<SceneObject> star);
     void lose(int32_t& counter, const char* state);
 
     Ref<AnimationPlayer> anim;
     Ref<AudioPlayer> timeUp;
+    RoutineId ticks_ = 0;
     int32_t s1 = 0;
     int32_t s2 = 0;
     int32_t s3 = 0;

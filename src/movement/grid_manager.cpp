@@ -82,6 +82,7 @@ void GridManager::update() {
 }
 
 void GridManager::resolve(MoveDirection direction) {
+    if (onSwipe) onSwipe(direction);
     std::vector<Response> responses;
     for (MoveableCell* p : SortBy(_requesters, direction)) {
         const Vec2i s = p->GetPosition();

@@ -3,6 +3,7 @@
 // front-most player first, and each player is handed its destination cell.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     // Content: every grid player of the level. Players destroyed in play drop
     // out of it, and the group move waits only for the living.
     std::vector<Ref<MoveableCell>> cells;
+    // Told the way of every group move once it is resolved.
+    std::function<void(MoveDirection)> onSwipe;
 
     // Mark a cell of the running level's map; coordinates off the map are ignored.
     static void Fill(Vec2i position);

@@ -19,7 +19,8 @@ struct KeyName {
 constexpr KeyName kKeyNames[] = {{Key::Right, "right"}, {Key::Left, "left"}, {Key::Up, "up"},
                                  {Key::Down, "down"},   {Key::W, "w"},       {Key::A, "a"},
                                  {Key::S, "s"},         {Key::D, "d"},       {Key::Escape, "escape"},
-                                 {Key::Space, "space"}, {Key::Enter, "return"}};
+                                 {Key::Space, "space"}, {Key::Enter, "return"},
+                                 {Key::Z, "z"},         {Key::Backspace, "backspace"}, {Key::PadX, "pad x"}};
 }  // namespace
 
 std::string FieldCodec<Key>::read(const Value& v, Key& out) {

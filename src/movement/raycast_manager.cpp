@@ -58,6 +58,10 @@ void RaycastManager::Director() {
 void RaycastManager::Sort(Direction direction) {
     attempt::notePlayed(*this);
     dropDestroyed();
+    if (onSwipe && int(direction) >= 0 && int(direction) <= 3) {
+        constexpr Key kKeys[] = {Key::Right, Key::Left, Key::Up, Key::Down};
+        onSwipe(kKeys[int(direction)]);
+    }
     std::vector<Ref<RayPoweredMove>> sorted = players;
     auto by = [&](auto key, bool descending) {
         std::stable_sort(sorted.begin(), sorted.end(), [&](const Ref<RayPoweredMove>& a, const Ref<RayPoweredMove>& b) {

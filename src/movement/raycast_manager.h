@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "movement/ray_powered_move.h"
+#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -21,6 +23,8 @@ public:
     // Content: the level's ray characters. Every sort replaces it with the
     // sorted list. Characters destroyed in play drop out of it.
     std::vector<Ref<RayPoweredMove>> players;
+    // Told the swiped way (before any inversion) of every group move, as its arrow key.
+    std::function<void(Key)> onSwipe;
 
     void Sort(Direction direction);
     void StatusRight();

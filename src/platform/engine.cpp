@@ -87,6 +87,12 @@ void Engine::loadScene(int buildIndex) {
         return;
     }
     pendingLoad_ = buildIndex;
+    pendingWithoutFade_ = false;
+}
+
+void Engine::loadSceneWithoutFade(int buildIndex) {
+    loadScene(buildIndex);
+    if (pendingLoad_ == buildIndex) pendingWithoutFade_ = true;
 }
 
 void Engine::loadScene(const std::string& name) {
@@ -96,6 +102,7 @@ void Engine::loadScene(const std::string& name) {
         return;
     }
     pendingLoad_ = i;
+    pendingWithoutFade_ = false;
 }
 
 bool Engine::loadSceneNow(int buildIndex) {
@@ -577,16 +584,31 @@ void Engine::fixedStep() {
 void Engine::frame(double realSeconds) {
     g_current = this;
     if (quit_) return;
-    inFrame_ = true;
     if (skipNextDelta_) {
         realSeconds = 0;
         skipNextDelta_ = false;
     }
     if (realSeconds < 0) realSeconds = 0;
+    runFrame(realSeconds, std::min(float(realSeconds), time_.maximumDeltaTime));
+    // Frames asked for by a replay run now, inside the host's frame; past the
+    // limit the rest waits for the next one, so a host frame always ends.
+    constexpr int kAheadPerHostFrame = 100000;
+    for (int n = 0; aheadSeconds_ >= 0 && n < kAheadPerHostFrame && !quit_; ++n) {
+        runningAhead_ = true;
+        runFrame(0, std::exchange(aheadSeconds_, -1.0f));
+    }
+    runningAhead_ = false;
+}
+
+void Engine::runAhead(float gameSeconds) {
+    aheadSeconds_ = std::clamp(gameSeconds, 0.0f, time_.maximumDeltaTime);
+}
+
+void Engine::runFrame(double realSeconds, float capped) {
+    inFrame_ = true;
     time_.unscaledDeltaTime = float(realSeconds);
     time_.realtimeSinceStartup += realSeconds;
     time_.unscaledTime = time_.realtimeSinceStartup;
-    float capped = std::min(float(realSeconds), time_.maximumDeltaTime);
     time_.deltaTime = capped * time_.timeScale;
     time_.time += double(time_.deltaTime);
     time_.smoothDeltaTime = time_.frameCount == 0 ? time_.deltaTime
@@ -721,13 +743,15 @@ void Engine::endOfFrame() {
                            objects_.end());
     }
     const double now = time_.realtimeSinceStartup;
-    if (pendingLoad_ != -2 && !loading_ && fadeSeconds_ > 0 && fadeOutSince_ < 0) fadeOutSince_ = now;
-    if (pendingLoad_ != -2 && !loading_ && (fadeSeconds_ <= 0 || now - fadeOutSince_ >= fadeSeconds_)) {
+    const bool fades = fadeSeconds_ > 0 && !pendingWithoutFade_;
+    if (pendingLoad_ != -2 && !loading_ && fades && fadeOutSince_ < 0) fadeOutSince_ = now;
+    if (pendingLoad_ != -2 && !loading_ && (!fades || now - fadeOutSince_ >= fadeSeconds_)) {
         int index = pendingLoad_;
         pendingLoad_ = -2;
+        pendingWithoutFade_ = false;
         buildScene(scenes_[size_t(index)].name, index, scenes_[size_t(index)].build);
         fadeOutSince_ = -1;
-        fadeInSince_ = fadeSeconds_ > 0 ? now : -1;
+        fadeInSince_ = fades ? now : -1;
     }
     services_.store().endFrame();
 }

@@ -95,6 +95,8 @@ public:
     // loaded scene starts at time scale 1.
     void loadScene(int buildIndex);
     void loadScene(const std::string& name);
+    // As loadScene, without the fade: the same level a step back (undo).
+    void loadSceneWithoutFade(int buildIndex);
     // Loads at once (hosts at start-up, tests). Returns false for an unknown scene.
     bool loadSceneNow(int buildIndex);
     // Loads an unlisted scene at once (tests): build index -1.
@@ -146,6 +148,14 @@ public:
     // ---- frame ----
     // Runs one frame that took `realSeconds` of real time.
     void frame(double realSeconds);
+    // Asks for one more frame right after this one, inside the same host
+    // frame: `gameSeconds` of game time (at most the per-frame cap) and no
+    // real time. A replay catching up asks again each frame until it is
+    // there; the host draws only the last frame, and the frames run ahead
+    // sound no one-shot effects.
+    void runAhead(float gameSeconds);
+    // True during the frames run ahead.
+    bool runningAhead() const { return runningAhead_; }
     // The application goes to the background (true) or comes back (false).
     // Pausing commits the store at once. The real time spent in the background
     // is not handed to the next frame: what counts time away reads the clock.
@@ -199,6 +209,7 @@ private:
     void awakeObject(SceneObject& o);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
+    void runFrame(double realSeconds, float gameSeconds);
     void runStarts();
     void fixedStep();
     // The frame's pass, or a physics step's (routines waiting on steps).
@@ -237,12 +248,15 @@ private:
     std::string activeName_;
     int sceneCounter_ = 1;  // handle of the active scene; 0 is the persistent scene
     int pendingLoad_ = -2;  // -2 none
+    bool pendingWithoutFade_ = false;
     bool loading_ = false;
     bool tearingDown_ = false;
     bool paused_ = false;
     bool quit_ = false;
     bool inFrame_ = false;
     bool skipNextDelta_ = false;
+    bool runningAhead_ = false;
+    float aheadSeconds_ = -1;  // below 0: no frame asked for
     double fixedAccumulator_ = 0;
     float smoothAccumulator_ = 0;
     RoutineId nextRoutineId_ = 1;

@@ -11,6 +11,7 @@ constexpr KeyName kKeyNames[] = {
     {"right", Key::Right}, {"left", Key::Left}, {"up", Key::Up},         {"down", Key::Down},
     {"w", Key::W},         {"a", Key::A},       {"s", Key::S},           {"d", Key::D},
     {"escape", Key::Escape}, {"space", Key::Space}, {"return", Key::Enter},
+    {"z", Key::Z},         {"backspace", Key::Backspace}, {"pad x", Key::PadX},
 };
 }  // namespace
 

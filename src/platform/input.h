@@ -13,9 +13,11 @@
 
 namespace zubo {
 
-enum class Key { Right, Left, Up, Down, W, A, S, D, Escape, Space, Enter, Count };
+// PadX is the gamepad's X button (the pad's A and B feed Enter and Escape).
+enum class Key { Right, Left, Up, Down, W, A, S, D, Escape, Space, Enter, Z, Backspace, PadX, Count };
 
-// "right", "left", "up", "down", "w", "a", "s", "d", "escape", "space", "return".
+// "right", "left", "up", "down", "w", "a", "s", "d", "escape", "space", "return", "z",
+// "backspace", "pad x".
 bool keyFromName(const std::string& name, Key& key);
 
 struct Gyroscope {

@@ -38,7 +38,12 @@ Camera* Camera::main() {
 
 // ---- audio ----
 
-AudioSink* AudioPlayer::sink() const { return engine().services().get<AudioSink>(); }
+// Frames run ahead by a replay are silent, but a loop started in them (the
+// level's music) goes on sounding after them.
+AudioSink* AudioPlayer::sink() const {
+    if (engine().runningAhead() && !loop) return nullptr;
+    return engine().services().get<AudioSink>();
+}
 
 void AudioPlayer::Play() {
     if (clip.empty()) return;  // nothing to play, as with no clip assigned

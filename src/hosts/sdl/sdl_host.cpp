@@ -286,6 +286,8 @@ bool keyOf(SDL_Keycode k, Key& out) {
         case SDLK_AC_BACK: out = Key::Escape; return true;
         case SDLK_SPACE: out = Key::Space; return true;
         case SDLK_RETURN: out = Key::Enter; return true;
+        case SDLK_z: out = Key::Z; return true;
+        case SDLK_BACKSPACE: out = Key::Backspace; return true;
         default: return false;
     }
 }
@@ -530,6 +532,7 @@ struct WindowRun::State {
                         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
                         case SDL_CONTROLLER_BUTTON_B: k = Key::Escape; break;
                         case SDL_CONTROLLER_BUTTON_A: k = Key::Enter; break;
+                        case SDL_CONTROLLER_BUTTON_X: k = Key::PadX; break;
                         default: known = false; k = Key::Space;
                     }
                     if (!known) break;
