@@ -46,6 +46,9 @@ const std::map<std::string, int> kAnswers = {
     {"Shop Buy Heart", SpendsCoins},
     {"Alaska Buy", SpendsCoins},
     {"Halloween Buy", SpendsCoins},
+    // A step back loads the level again a swipe earlier and withdraws a coin
+    // that swipe took (the undo tests hold it to exactly that); it asks nothing.
+    {"Undo", SpendsCoins | LeavesPlayedLevel},
 };
 
 std::string pathOf(const SceneObject& o) {
