@@ -22,7 +22,7 @@ public:
     Ref<AnimationPlayer> anim;    // content
     Ref<AnimationPlayer> Damage;  // content
     Ref<SceneObject> redEye;      // content
-    inline static int32_t health = 4;  // hits the boss can still take
+    inline static thread_local int32_t health = 4;  // hits the boss can still take
     Ref<TextLabel> fa;            // content
     Ref<TextLabel> en;            // content
     Ref<DeadBoss> db;             // content

@@ -23,6 +23,8 @@
 #include "tools/device_simulators.h"
 #include "tools/level_generator.h"
 #include "tools/level_report.h"
+#include "tools/level_solve.h"
+#include "tools/parallel.h"
 #include "tools/level_solver.h"
 #include "tools/level_watch.h"
 
@@ -54,6 +56,8 @@ const char* kUsage =
     "       zubo --check                          validate every scene, prove every level solvable, then the report\n"
     "       zubo --report [--json]                one line per level: par, positions, dead ends, greedy and random\n"
     "                                             players, the nearest other map (content/README.md); --json for tools\n"
+    "       zubo --solve FILE [--json]            one level file by the solver: par, shortest lines, one of them,\n"
+    "                                             positions, dead ends\n"
     "       zubo --generate [WORD...]             candidate level files for a designer (content/README.md); words:\n"
     "                                             %s\n"
     "       zubo --level FILE [--headless ...]      play one level file (in the window, again at every save)\n"
@@ -71,7 +75,7 @@ constexpr std::uintmax_t kMostScriptBytes = 1 << 20;
 struct Args {
     bool headless = false, check = false, report = false, json = false, generate = false, help = false;
     std::vector<std::string> generateWords;
-    std::string scene, script, dump, screenshot, dataDir, content, level;
+    std::string scene, script, dump, screenshot, dataDir, content, level, solve;
     int frames = -1;
     int width = 540, height = 960;
     bool sizeGiven = false;
@@ -97,7 +101,7 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
     std::map<std::string, std::string*> values{{"--scene", &a.scene},      {"--script", &a.script},
                                                {"--dump", &a.dump},        {"--screenshot", &a.screenshot},
                                                {"--data-dir", &a.dataDir}, {"--content", &a.content},
-                                               {"--level", &a.level}};
+                                               {"--level", &a.level},      {"--solve", &a.solve}};
     std::map<std::string, int> seen;
     for (int i = 1; i < argc; ++i) {
         std::string f = argv[i];
@@ -138,7 +142,10 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
             return err = "unknown flag " + f, false;
         }
     }
-    if (a.json && !a.report) return err = "--json goes with --report", false;
+    if (a.json && !a.report && a.solve.empty()) return err = "--json goes with --report or --solve", false;
+    if (!a.solve.empty() && (a.check || a.report || a.generate || a.headless || !a.screenshot.empty() || !a.level.empty() ||
+                             !a.scene.empty() || !a.script.empty() || !a.dataDir.empty()))
+        return err = "--solve goes alone (with --json and --content)", false;
     if (a.generate && (a.check || a.report || a.headless || !a.screenshot.empty()))
         return err = "--generate goes alone (with --content)", false;
     if (a.check && a.report) return err = "--check already ends with the report; give one of them", false;
@@ -284,7 +291,7 @@ int main(int argc, char** argv) {
     // A window reads the content while it opens (in its start, below).
     std::string noDisplay;
     const bool inWindow =
-        !a.check && !a.report && !a.generate && !a.headless && a.screenshot.empty() && zubo::sdl::displayAvailable(noDisplay);
+        !a.check && !a.report && !a.generate && a.solve.empty() && !a.headless && a.screenshot.empty() && zubo::sdl::displayAvailable(noDisplay);
 #else
     const bool inWindow = false;
 #endif
@@ -308,18 +315,34 @@ int main(int argc, char** argv) {
     }
 
     if (a.check) {
-        std::map<int, zubo::tools::Solution> searches;
         zubo::tools::CheckOptions options;
-        options.searches = &searches;
+        options.workers = zubo::tools::usableCores();
+        // A line per level as it finishes, flushed, so a log written to a file shows the progress.
+        options.onLevel = [](const zubo::tools::LevelCheck& level) {
+            std::printf("%s\n", zubo::tools::levelCheckLine(level).c_str());
+            std::fflush(stdout);
+        };
         auto problems = zubo::tools::checkContent(lib, options);
         for (auto& p : problems) std::printf("%s\n", p.c_str());
         if (problems.empty()) std::printf("zubo --check: %zu scenes, no problems\n", lib.scenes().size());
         if (problems.empty()) {
-            auto levels = zubo::tools::reportLevels(lib, {}, &searches);
+            zubo::tools::ReportOptions report;
+            report.workers = options.workers;
+            auto levels = zubo::tools::reportLevels(lib, report);
             std::printf("\nLevel report (content/README.md explains it):\n%s\nTargets:\n%s",
                         zubo::tools::reportTable(levels).c_str(), zubo::tools::reportTargets(levels).c_str());
         }
         return problems.empty() ? 0 : 1;
+    }
+    if (!a.solve.empty()) {
+        try {
+            auto figures = zubo::tools::solveLevelFile(lib, a.solve);
+            std::fputs((a.json ? zubo::tools::solveJson(figures) : zubo::tools::solveText(figures)).c_str(), stdout);
+            return 0;
+        } catch (const zubo::content::ContentError& e) {
+            for (auto& p : e.problems()) std::fprintf(stderr, "zubo: %s\n", p.text().c_str());
+            return 1;
+        }
     }
     if (a.generate) {
         zubo::tools::GeneratorOptions options;
@@ -336,7 +359,9 @@ int main(int argc, char** argv) {
     }
     if (a.report) {
         try {
-            auto levels = zubo::tools::reportLevels(lib);
+            zubo::tools::ReportOptions options;
+            options.workers = zubo::tools::usableCores();
+            auto levels = zubo::tools::reportLevels(lib, options);
             std::fputs(a.json ? zubo::tools::reportJson(levels).c_str()
                               : (zubo::tools::reportTable(levels) + "\nTargets:\n" + zubo::tools::reportTargets(levels)).c_str(),
                        stdout);

@@ -14,7 +14,7 @@
 
 namespace zubo {
 
-Ref<GlobalControl> GlobalControl::Instance;
+thread_local Ref<GlobalControl> GlobalControl::Instance;
 
 void GlobalControl::awake() {
     if (!Instance) {

@@ -16,7 +16,7 @@ namespace zubo {
 class GlobalControl : public Component {
 public:
     // The live instance; empty until the first one is created.
-    static Ref<GlobalControl> Instance;
+    static thread_local Ref<GlobalControl> Instance;
 
     // Settings flags: 0 = on, 1 = off.
     int32_t sound = 0;

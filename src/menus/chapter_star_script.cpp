@@ -9,7 +9,7 @@
 
 namespace zubo {
 
-bool ChapterStarScript::openSeen_[2] = {false, false};
+thread_local bool ChapterStarScript::openSeen_[2] = {false, false};
 
 bool ChapterStarScript::openInThisRun(int chapter) {
     return (chapter == 2 || chapter == 3) && openSeen_[chapter - 2];

@@ -38,7 +38,7 @@ public:
 private:
     void StarOfChaptersCheck();
 
-    static bool openSeen_[2];  // chapters 2 and 3
+    static thread_local bool openSeen_[2];  // chapters 2 and 3
 };
 
 }  // namespace zubo

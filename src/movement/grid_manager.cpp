@@ -10,8 +10,8 @@
 
 namespace zubo::Grid {
 
-std::optional<GridMap> GridManager::_map;
-Ref<GridManager> GridManager::current_;
+thread_local std::optional<GridMap> GridManager::_map;
+thread_local Ref<GridManager> GridManager::current_;
 
 void GridManager::awake() {
     // Built at creation, so every start callback of the level finds it.

@@ -52,8 +52,8 @@ private:
     size_t living() const;
     void resolve(MoveDirection direction);
 
-    static std::optional<GridMap> _map;
-    static Ref<GridManager> current_;
+    static thread_local std::optional<GridMap> _map;
+    static thread_local Ref<GridManager> current_;
     std::vector<Ref<MoveableCell>> _requesters;  // a set: each player once, in asking order
     MoveDirection lastDirection_ = MoveDirection::None;
 };

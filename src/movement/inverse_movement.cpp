@@ -7,7 +7,7 @@
 
 namespace zubo {
 
-bool InverseMovement::isInverse = false;
+thread_local bool InverseMovement::isInverse = false;
 
 void InverseMovement::start() {
     anim = get<AnimationPlayer>();

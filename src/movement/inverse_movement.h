@@ -13,7 +13,7 @@ namespace zubo {
 class InverseMovement : public Component {
 public:
     // One for the whole game; the swipe director clears it when a ray level starts.
-    static bool isInverse;
+    static thread_local bool isInverse;
 
     Ref<AnimationPlayer> inverserHUD;  // content: the on-screen indicator
 

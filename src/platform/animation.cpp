@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 
 #include "platform/content_codec.h"
@@ -16,6 +17,12 @@ namespace {
 std::map<std::string, std::shared_ptr<const AnimationController>>& catalogue() {
     static std::map<std::string, std::shared_ptr<const AnimationController>> controllers;
     return controllers;
+}
+
+// The tools play several levels at once on threads of their own, each its own engine, over one catalogue.
+std::mutex& catalogueLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 const std::string kNoState;
@@ -71,10 +78,13 @@ const AnimationState* AnimationController::state(int layer, const std::string& n
 }
 
 void AnimationController::define(std::shared_ptr<const AnimationController> controller) {
-    if (controller && !controller->name.empty()) catalogue()[controller->name] = std::move(controller);
+    if (!controller || controller->name.empty()) return;
+    std::lock_guard<std::mutex> hold(catalogueLock());
+    catalogue()[controller->name] = std::move(controller);
 }
 
 std::shared_ptr<const AnimationController> AnimationController::named(const std::string& name) {
+    std::lock_guard<std::mutex> hold(catalogueLock());
     auto it = catalogue().find(name);
     return it == catalogue().end() ? nullptr : it->second;
 }

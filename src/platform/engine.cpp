@@ -14,7 +14,7 @@
 namespace zubo {
 
 namespace {
-Engine* g_current = nullptr;
+thread_local Engine* g_current = nullptr;
 }
 
 struct Engine::RoutineSlot {

@@ -93,7 +93,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
-    static inline uint32_t changeCount_ = 0;
+    static inline thread_local uint32_t changeCount_ = 0;
 };
 
 class Component {

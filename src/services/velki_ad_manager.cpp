@@ -17,7 +17,7 @@
 
 namespace zubo {
 
-float VelkiAdManager::timeSinceLastAd = 0;
+thread_local float VelkiAdManager::timeSinceLastAd = 0;
 
 namespace {
 

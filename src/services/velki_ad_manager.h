@@ -44,7 +44,7 @@ public:
 
     // Real seconds since start at which the last interstitial was allowed;
     // one for the whole run, never saved.
-    static float timeSinceLastAd;
+    static thread_local float timeSinceLastAd;
 
     VelkiAdManager();
     // Copies the content fields and the units, never a held ad or a load.

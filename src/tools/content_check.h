@@ -1,13 +1,13 @@
 // The content checker behind `zubo --check`: every scene of the scene list
-// read, validated and built in a headless engine, every level proven solvable
-// in the par its file states (by the solver's model, or by a search played in
-// the game for pieces the model does not know; boss fights aside), and every
-// level's stored solution played in the real engine to a win, at several
-// frame rates and start phases (checkPaces()), since a swipe's outcome must
-// never depend on how the frames fall.
+// read, validated and built in a headless engine, every regular level proven
+// solvable in the par its file states by the solver's model (boss fights by
+// their stored line alone), and every level's stored solution played in the
+// real engine to a win, at several frame rates and start phases
+// (checkPaces()), since a swipe's outcome must never depend on how the
+// frames fall. Levels are checked side by side, one thread a core.
 #pragma once
 
-#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,12 +17,24 @@
 
 namespace zubo::tools {
 
+// What the check found of one level, told as soon as the level is done.
+struct LevelCheck {
+    int scene = -1;
+    std::string file;
+    std::string by;  // "solver", or "line" for a boss fight
+    int par = -1;    // proven (or the stored line's length)
+    std::vector<std::string> problems;
+    double seconds = 0;  // the level's own time, on its thread
+};
+std::string levelCheckLine(const LevelCheck& level);  // "scene 43 levels/...: par 3 by the solver, played: ok (0.41 s)"
+
 struct CheckOptions {
     bool build = true;   // also build each scene headless and report its error lines
     bool solve = true;
     bool play = true;    // play each stored solution headless
-    // When set, the in-game searches' results by scene, for the level report.
-    std::map<int, Solution>* searches = nullptr;
+    unsigned workers = 1;
+    // Called once a level is done, from the thread that checked it, one call at a time.
+    std::function<void(const LevelCheck&)> onLevel;
 };
 
 // Plays `swipes` on scene `index` in a fresh headless engine. Empty when the

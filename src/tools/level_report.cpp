@@ -9,10 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/game_figures.h"
-#include "tools/game_search.h"
-#include "tools/level_run.h"
 #include "tools/map_similarity.h"
+#include "tools/parallel.h"
 #include "tools/play_graph.h"
 
 namespace zubo::tools {
@@ -26,7 +24,7 @@ std::string pieceOf(const std::string& role) {
     if (role == "button") return "buttons";
     if (role == "switch") return "switches";
     if (role.rfind("ice ", 0) == 0) return "ice";
-    if (role == "escalator") return "escalators";
+    if (role.rfind("escalator ", 0) == 0) return "escalators";
     if (role == "inverter") return "inverters";
     if (role == "walker") return "walkers";
     if (role == "gun") return "guns";
@@ -102,52 +100,34 @@ LevelFigures measureModel(const SolverLevel& L, const ReportOptions& options, ui
     return f;
 }
 
-std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const ReportOptions& options,
-                                       const std::map<int, Solution>* searched) {
-    std::vector<LevelFigures> out;
-    std::vector<MapTiles> tiles;
-    for (size_t i = 0; i < lib.scenes().size(); ++i) {
-        const auto& e = lib.scenes()[i];
-        if (!e.isLevel) continue;
-        content::LevelDoc level = lib.readLevelAt(int(i));
+std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const ReportOptions& options) {
+    std::vector<int> scenes;
+    for (size_t i = 0; i < lib.scenes().size(); ++i)
+        if (lib.scenes()[i].isLevel) scenes.push_back(int(i));
+    std::vector<LevelFigures> out(scenes.size());
+    std::vector<MapTiles> tiles(scenes.size());
+    // The deepest levels are the last: start them first.
+    forEachInParallel(scenes.size(), options.workers, [&](size_t job) {
+        const size_t k = scenes.size() - 1 - job;
+        const int i = scenes[k];
+        const auto& e = lib.scenes()[size_t(i)];
+        content::LevelDoc level = lib.readLevelAt(i);
         SolverLevel model = modelOf(level);
-        const uint32_t seed = options.seed + uint32_t(i);
         LevelFigures f;
         if (model.unsupported.empty()) {
-            f = measureModel(model, options, seed);
-        } else if (LevelRun(lib, int(i)).hasBoss()) {
+            f = measureModel(model, options, options.seed + uint32_t(i));
+        } else {
             f.by = "line";
             f.par = int(level.solution.size());
-        } else {
-            f.by = "game";
-            auto known = searched ? searched->find(int(i)) : std::map<int, Solution>::const_iterator{};
-            Solution s = searched && known != searched->end() ? known->second
-                                                               : searchInGame(lib, int(i), 20, 60000, level.par);
-            f.positions = s.statesSeen;
-            f.allPositions = s.solved;
-            f.par = s.solved ? int(s.swipes.size()) : -1;
-            if (f.par > 0) {
-                GamePositions g = exploreInGame(lib, int(i), f.par);
-                // Both count the positions within par swipes: the larger is the nearer.
-                f.positions = std::max(g.positions, s.statesSeen);
-                f.allPositions = g.complete;
-                if (g.judged) f.deadEnds = double(g.deadEnds) / double(g.judged);
-            }
-            const int par = f.par > 0 ? f.par : level.par;
-            if (par > 0) {
-                f.greedyWins = greedyWinsInGame(lib, int(i), model, par + 2);
-                f.randomWins = randomWinsInGame(lib, int(i), 3 * par, options.gameRandomTrials, seed);
-                f.randomTrials = options.gameRandomTrials;
-            }
         }
-        f.scene = int(i);
+        f.scene = i;
         f.file = e.file;
         f.name = e.name;
         describeMap(level, f);
-        out.push_back(f);
-        tiles.push_back(tilesOf(level));
-    }
-    for (size_t a = 0; a < out.size(); ++a)
+        out[k] = std::move(f);
+        tiles[k] = tilesOf(level);
+    });
+    forEachInParallel(out.size(), options.workers, [&](size_t a) {
         for (size_t b = 0; b < out.size(); ++b) {
             if (a == b) continue;
             int s = similarity(tiles[a], tiles[b]);
@@ -157,6 +137,7 @@ std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const
                 out[a].nearestFile = out[b].file;
             }
         }
+    });
     return out;
 }
 

@@ -1,12 +1,11 @@
 // The level report behind `zubo --report` (and the last part of `zubo
-// --check`): for each level, what the solver's model measures of its play,
-// or, for pieces the model does not know, what playing it in the game can
-// tell; and how close its map is to every other level's. content/README.md
+// --check`): for each level, what the solver's model measures of its play
+// (a boss fight: its stored line's length), and how close its map is to
+// every other level's. content/README.md
 // explains each figure and the targets set for them.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,21 +18,20 @@ namespace zubo::tools {
 struct ReportOptions {
     uint32_t seed = 2026;
     int randomTrials = 2000;     // random lines per level played in the model
-    int gameRandomTrials = 60;   // ... and per level played in the game
     size_t maxPositions = 300000;
+    unsigned workers = 1;        // levels measured side by side
 };
 
 struct LevelFigures {
     int scene = -1;
     std::string file, name, model;
-    // "solver" (the model's figures), "game" (the in-game search and plays),
-    // "line" (a boss fight: only its stored line).
+    // "solver" (the model's figures), "line" (a boss fight: only its stored line).
     std::string by;
     int width = 0, height = 0, characters = 0;
     std::vector<std::string> pieces;  // the kinds of piece on the map, sorted
     int par = -1;                      // -1: not found
     std::optional<uint64_t> shortestLines;
-    std::optional<size_t> positions;  // all reachable (solver), or seen by the search (game)
+    std::optional<size_t> positions;  // all reachable
     bool allPositions = true;         // false: the search stopped at its limit
     std::optional<double> deadEnds;   // share of positions, 0..1
     std::optional<bool> greedyWins;   // within par + 2
@@ -47,10 +45,8 @@ struct LevelFigures {
 // The model's figures for one level (nearest level aside).
 LevelFigures measureModel(const SolverLevel& level, const ReportOptions& options, uint32_t seed);
 
-// Every level of the scene list; `searched` may hold the in-game searches
-// already made (by scene), so they are not made again.
-std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const ReportOptions& options = {},
-                                       const std::map<int, Solution>* searched = nullptr);
+// Every level of the scene list.
+std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const ReportOptions& options = {});
 
 // A header and one line per level, and the same as JSON.
 std::string reportTable(const std::vector<LevelFigures>& levels);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <queue>
 #include <set>
 #include <tuple>
@@ -32,6 +33,119 @@ bool SolverLevel::isDeadly(int x, int y) const {
 bool SolverLevel::isFloor(int x, int y) const {
     return x >= 0 && y >= 0 && x < width && y < height && !wall[size_t(y * width + x)] &&
            !hole[size_t(y * width + x)];
+}
+
+namespace {
+
+// Escalators, bugs and cannons, which only the ray floor has. False for a role
+// the model does not know there.
+bool addMovingPiece(const content::LevelDoc& L, SolverLevel& m, const std::string& role, Cell at) {
+    const bool known = role.rfind("escalator ", 0) == 0 || role == "walker" || role == "gun";
+    if (!known) return role != "inverter" && role != "bomb";  // floor, places and decoration take no part
+    if (L.model == "grid") return false;
+    if (role == "gun") {
+        m.wall[size_t(at.y * m.width + at.x)] = 1;  // it stands on the blocking layer
+        return true;
+    }
+    if (role == "walker") return true;  // its round is marked once the whole map is read
+    Swipe d;
+    if (!swipeFromName(role.substr(10), d)) return false;
+    m.escalators.push_back({at, d});
+    return true;
+}
+
+std::optional<Cell> placeNamed(const content::LevelDoc& L, const std::string& ref) {
+    const std::string name = ref.rfind("@/", 0) == 0 ? ref.substr(2) : ref;
+    for (const auto& o : L.extras) {
+        if (!o.is_object() || o.value("name", std::string()) != name) continue;
+        auto p = o.find("position");
+        if (p == o.end() || !p->is_array() || p->size() < 2 || !(*p)[0].is_number() || !(*p)[1].is_number())
+            return std::nullopt;
+        return Cell{int(std::lround((*p)[0].get<double>())), int(std::lround((*p)[1].get<double>()))};
+    }
+    return std::nullopt;
+}
+
+// The places a bug walks between, in order, from its LadyBugScript; empty when
+// it names none it can find.
+std::vector<Cell> roundOf(const content::LevelDoc& L, const content::Json& use) {
+    std::vector<Cell> out;
+    auto comps = use.find("components");
+    if (comps == use.end() || !comps->is_array()) return out;
+    for (const auto& c : *comps) {
+        if (!c.is_object() || c.value("type", std::string()) != "LadyBugScript") continue;
+        auto places = c.find("Places");
+        if (places == c.end() || !places->is_array()) continue;
+        for (const auto& ref : *places) {
+            std::optional<Cell> p = ref.is_string() ? placeNamed(L, ref.get<std::string>()) : std::nullopt;
+            if (!p) return {};
+            out.push_back(*p);
+        }
+    }
+    return out;
+}
+
+void markDeadly(SolverLevel& m, Cell c) {
+    if (c.x < 0 || c.y < 0 || c.x >= m.width || c.y >= m.height) return;
+    const size_t i = size_t(c.y * m.width + c.x);
+    if (m.deadly[i]) return;
+    m.deadly[i] = 1;
+    m.hazards.push_back(c);
+}
+
+// A bug's round (every cell between its places, walking from the last back to
+// the first) and a cannon's column (its bullets pass walls down to an eater)
+// are deadly whenever a character is there, since when the bug or a bullet
+// is there hangs on the moment.
+void markHazards(const content::LevelDoc& L, SolverLevel& m) {
+    if (L.model == "grid") return;
+    for (int y = 0; y < L.height; ++y)
+        for (int x = 0; x < L.width; ++x) {
+            auto it = L.legend.find(L.at(x, y));
+            if (it == L.legend.end()) continue;
+            const auto& e = it->second;
+            for (size_t u = 0; u < e.roles.size() && u < e.uses.size(); ++u) {
+                if (e.roles[u] == "walker") {
+                    std::vector<Cell> round = roundOf(L, e.uses[u]);
+                    if (round.empty()) {
+                        m.unsupported = "a bug at column " + std::to_string(x) + " names no places it walks";
+                        return;
+                    }
+                    round.insert(round.begin(), Cell{x, y});  // it walks to its first place first
+                    for (size_t k = 0; k < round.size(); ++k) {
+                        Cell a = round[k], b = round[k + 1 < round.size() ? k + 1 : 1 % round.size()];
+                        if (a.x != b.x && a.y != b.y) {
+                            m.unsupported = "a bug walks off the rows and columns";
+                            return;
+                        }
+                        const int dx = (b.x > a.x) - (b.x < a.x), dy = (b.y > a.y) - (b.y < a.y);
+                        const int n = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+                        for (int t = 0; t <= n; ++t) markDeadly(m, {a.x + t * dx, a.y + t * dy});
+                    }
+                } else if (e.roles[u] == "gun") {
+                    if (e.uses[u].contains("rotation") && e.uses[u]["rotation"] != 0) {
+                        m.unsupported = "a cannon turned from firing down";
+                        return;
+                    }
+                    for (int cy = y - 1; cy >= 0; --cy) {
+                        auto below = L.legend.find(L.at(x, cy));
+                        bool eater = false;
+                        if (below != L.legend.end())
+                            for (const auto& use : below->second.uses) eater = eater || use.value("prefab", std::string()) == "Eater";
+                        if (eater) break;
+                        markDeadly(m, {x, cy});
+                    }
+                }
+            }
+        }
+}
+
+}  // namespace
+
+SolverLevel withoutHazards(SolverLevel m) {
+    for (const Cell& c : m.hazards) m.deadly[size_t(c.y * m.width + c.x)] = 0;
+    m.hazards.clear();
+    return m;
 }
 
 SolverLevel modelOf(const content::LevelDoc& L) {
@@ -75,12 +189,14 @@ SolverLevel modelOf(const content::LevelDoc& L) {
                     m.inverters.push_back({x, y});
                 } else if (role == "bomb" && !m.grid) {
                     m.bombs.push_back({x, y});
-                } else if (role == "escalator" || role == "inverter" || role == "walker" || role == "gun" || role == "bomb") {
-                    m.unsupported = "the solver does not model \"" + role + "\" yet";
-                    if (role == "gun") m.wall[i] = 1;  // it stands on the blocking layer
+                } else if (role == "coin") {
+                    m.coins.push_back({x, y});
+                } else if (!addMovingPiece(L, m, role, {x, y})) {
+                    m.unsupported = "the solver does not model \"" + role + "\" on the " + L.model + " floor";
                 }
             }
         }
+    markHazards(L, m);
     for (const auto& link : L.links)
         for (int t : triggersBySymbol[link.from])
             for (char to : link.to)
@@ -146,6 +262,12 @@ bool closedDoorAt(const SolverLevel& L, const State& st, Cell c) {
     return false;
 }
 
+int escalatorAt(const SolverLevel& L, Cell c) {
+    for (size_t i = 0; i < L.escalators.size(); ++i)
+        if (L.escalators[i].cell == c) return int(i);
+    return -1;
+}
+
 bool standingIceAt(const SolverLevel& L, const State& st, Cell c) {
     for (size_t i = 0; i < L.ices.size(); ++i)
         if (L.ices[i].cell == c && !(st.broken >> i & 1)) return true;
@@ -166,6 +288,7 @@ std::vector<size_t> frontMostFirst(const std::vector<Cell>& movers, Swipe s) {
 void rayMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, Swipe swiped, Swipe way,
              std::vector<std::vector<Cell>>& paths) {
     auto blocked = [&](Cell c) { return L.isWall(c.x, c.y) || closedDoorAt(L, st, c) || standingIceAt(L, st, c); };
+    auto escalator = [&](Cell c) { return escalatorAt(L, c) >= 0; };
     const std::vector<Cell> before = movers;
     auto beforeAt = [&](Cell c) -> int {
         for (size_t i = 0; i < before.size(); ++i)
@@ -181,10 +304,10 @@ void rayMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, S
         Cell n = before[i];
         for (int k = 1; k <= L.rayReach && !seen; ++k) {
             n = step(n, swiped);
-            seen = blocked(n) || beforeAt(n) >= 0;
+            seen = blocked(n) || beforeAt(n) >= 0 || escalator(n);
         }
         Cell first = step(before[i], swiped);
-        permit[i] = seen && !(blocked(first) || beforeAt(first) >= 0);
+        permit[i] = seen && !(blocked(first) || beforeAt(first) >= 0 || escalator(first));
     }
     // Pass 2, front-most first. Positions are those before the swipe; a
     // character counts as making room when it has started, or, not yet
@@ -193,7 +316,7 @@ void rayMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, S
     for (size_t i : order) {
         const Cell c = before[i];
         Cell first = step(c, way);
-        if (blocked(first) || beforeAt(first) >= 0) continue;  // the one-tile gate
+        if (blocked(first) || beforeAt(first) >= 0 || escalator(first)) continue;  // the one-tile gate
         int passed = 0, dist = 0;
         bool stopped = false;
         Cell n = c;
@@ -205,13 +328,19 @@ void rayMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, S
                 break;
             }
             int other = beforeAt(n);
-            if (other < 0) continue;
-            if (!started[size_t(other)] && !permit[size_t(other)]) {
-                dist = k - 1 - passed;  // in front of a character that stands
+            if (other >= 0) {
+                if (!started[size_t(other)] && !permit[size_t(other)]) {
+                    dist = k - 1 - passed;  // in front of a character that stands
+                    stopped = true;
+                    break;
+                }
+                ++passed;
+            }
+            if (escalator(n)) {
+                dist = k - passed;  // onto it, or one tile back for each mover passed
                 stopped = true;
                 break;
             }
-            ++passed;
         }
         if (!stopped) continue;  // the ray meets nothing it can stop at: stay
         Cell at = c;
@@ -261,9 +390,117 @@ double glideTime(bool grid, int length, double at) {
 
 bool within1(Cell a, Cell b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
 
+// One ride: character `i`, at rest on an escalator, cast the escalator's way
+// with every other character standing. Fills `leg` with the cells crossed.
+void rideOnce(const SolverLevel& L, const State& st, size_t i, Swipe d, std::vector<Cell>& leg) {
+    auto stops = [&](Cell c) {
+        if (L.isWall(c.x, c.y) || closedDoorAt(L, st, c) || standingIceAt(L, st, c)) return true;
+        return std::find(st.movers.begin(), st.movers.end(), c) != st.movers.end();
+    };
+    const Cell from = st.movers[i];
+    Cell n = step(from, d);
+    if (stops(n) || escalatorAt(L, n) >= 0) return;  // the one-tile gate
+    for (int k = 1; k <= L.rayReach; ++k, n = step(n, d)) {
+        if (stops(n)) return;
+        leg.push_back(n);
+        if (escalatorAt(L, n) >= 0) return;
+    }
+    leg.clear();  // the ray meets nothing within its reach: stay
+}
+
+// What a ride sets off on its way: spikes and lit bombs kill, the lantern
+// lights bombs, buttons and switches flip their doors as it reaches them, a
+// player breaks ice it runs at and leaves an inverter behind it.
+Outcome afterRide(const SolverLevel& L, State& st, size_t i, Swipe d, const std::vector<Cell>& leg) {
+    const Cell from = st.movers[i];
+    const bool guy = L.guy[i];
+    for (size_t j = 0; j < leg.size(); ++j) {
+        const Cell c = leg[j];
+        if (L.isDeadly(c.x, c.y)) return Outcome::Lost;
+        for (size_t b = 0; b < L.bombs.size(); ++b) {
+            if (!(L.bombs[b] == c)) continue;
+            if (guy) st.lit |= uint64_t(1) << b;
+            else if (st.lit >> b & 1) return Outcome::Lost;
+        }
+        for (size_t t = 0; t < L.triggers.size(); ++t) {
+            const Trigger& tr = L.triggers[t];
+            if (!(tr.cell == c) || (!tr.once && guy) || (tr.once && (st.spent >> t & 1))) continue;
+            if (tr.once) st.spent |= uint64_t(1) << t;
+            for (int door : tr.doors) st.doorsOpen ^= uint64_t(1) << door;
+        }
+        for (size_t k = j + 1; k + 1 < leg.size(); ++k)
+            if (closedDoorAt(L, st, leg[k])) return Outcome::Unsound;  // shut across the ride
+    }
+    st.movers[i] = leg.back();
+    for (const Cell& c : st.movers)
+        if (closedDoorAt(L, st, c)) return Outcome::Unsound;
+    if (guy) return Outcome::Moved;
+    for (size_t k = 0; k < L.ices.size(); ++k) {
+        const Ice& ice = L.ices[k];
+        if (ice.breaksMoving != d || within1(from, ice.cell)) continue;
+        for (const Cell& c : leg)
+            if (within1(c, ice.cell)) st.broken |= uint64_t(1) << k;
+    }
+    for (const Cell& inv : L.inverters)
+        for (size_t j = 0; j + 1 < leg.size(); ++j)
+            if (leg[j] == inv) st.inverse = true;
+    return Outcome::Moved;
+}
+
+// Once the swipe's glides have ended, the escalators carry on the characters
+// at rest on them, one at a time, those that came to rest first first, until
+// none moves. `paths` gets each ride's cells.
+Outcome carryOnEscalators(const SolverLevel& L, State& st, std::vector<std::vector<Cell>>& paths) {
+    if (L.escalators.empty()) return Outcome::Moved;
+    std::vector<size_t> lastLeg(st.movers.size());
+    for (size_t i = 0; i < paths.size(); ++i) lastLeg[i] = paths[i].size();
+    std::vector<State> rounds;
+    for (;;) {
+        std::vector<size_t> riders;
+        for (size_t i = 0; i < st.movers.size(); ++i)
+            if (escalatorAt(L, st.movers[i]) >= 0) riders.push_back(i);
+        // A ray glide lasts as long as it is long.
+        std::stable_sort(riders.begin(), riders.end(), [&](size_t a, size_t b) { return lastLeg[a] < lastLeg[b]; });
+        bool moved = false;
+        for (size_t i : riders) {
+            const int e = escalatorAt(L, st.movers[i]);
+            if (e < 0) continue;
+            const Swipe d = L.escalators[size_t(e)].carries;
+            std::vector<Cell> leg;
+            rideOnce(L, st, i, d, leg);
+            lastLeg[i] = leg.size();
+            if (leg.empty()) continue;
+            if (Outcome o = afterRide(L, st, i, d, leg); o != Outcome::Moved) return o;
+            paths[i].insert(paths[i].end(), leg.begin(), leg.end());
+            moved = true;
+        }
+        if (!moved) return Outcome::Moved;
+        // Escalators that hand a character round for ever: the game would never take another swipe.
+        if (std::find(rounds.begin(), rounds.end(), st) != rounds.end()) return Outcome::Unsound;
+        rounds.push_back(st);
+    }
+}
+
+// Each coin a player's glide or ride crosses, once.
+void takeCoins(const SolverLevel& L, const std::vector<std::vector<Cell>>& paths, std::vector<int>& taken) {
+    taken.clear();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (L.guy[i]) continue;
+        for (const Cell& c : paths[i])
+            for (size_t k = 0; k < L.coins.size(); ++k)
+                if (L.coins[k] == c && std::find(taken.begin(), taken.end(), int(k)) == taken.end())
+                    taken.push_back(int(k));
+    }
+}
+
 }  // namespace
 
 Outcome applySwipe(const SolverLevel& L, State& st, Swipe s) {
+    std::vector<int> coins;
+    return applySwipe(L, st, s, coins);
+}
+
+Outcome applySwipe(const SolverLevel& L, State& st, Swipe s, std::vector<int>& coinsTaken) {
     const Swipe way = st.inverse && !L.grid ? opposite(s) : s;
     std::vector<Cell> movers = st.movers;
     std::vector<std::vector<Cell>> paths(movers.size());
@@ -352,6 +589,8 @@ Outcome applySwipe(const SolverLevel& L, State& st, Swipe s) {
                 if (paths[i][j] == inv) next.inverse = true;
         }
     }
+    if (Outcome o = carryOnEscalators(L, next, paths); o != Outcome::Moved) return o;
+    takeCoins(L, paths, coinsTaken);
     st = std::move(next);
     return Outcome::Moved;
 }

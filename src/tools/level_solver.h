@@ -31,6 +31,16 @@
 // no level may lean on it, and the solver does not take it. On the grid a
 // door that shuts on a character at rest waits until it leaves, as the game
 // does. The level is won when every goal holds a character at rest.
+//
+// Ray escalators: a mover's ray stops at an escalator and the mover rests on
+// its centre, one tile further back for each moving character it passed on
+// the way in, so two never rest on one tile; a mover right next to one does
+// not move. Once every glide of the swipe has ended, each character at rest
+// on an escalator is carried on alone the escalator's way (the others
+// standing), in the order they came to rest, until none moves; a ride that
+// never ends is a swipe the solver does not take. A bug's round and a
+// cannon's column are deadly cells at every moment. Coins change nothing but
+// the count: a swipe tells which it takes, and a position does not hold them.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +81,11 @@ struct Ice {
     Swipe breaksMoving = Swipe::Right;
 };
 
+struct Escalator {
+    Cell cell;
+    Swipe carries = Swipe::Right;
+};
+
 struct SolverLevel {
     bool grid = false;
     int width = 0, height = 0;
@@ -86,6 +101,11 @@ struct SolverLevel {
     std::vector<Ice> ices;
     std::vector<Cell> inverters;
     std::vector<Cell> bombs;
+    std::vector<Escalator> escalators;
+    std::vector<Cell> coins;
+    // Cells deadly only by a moving piece (a bug's round, a cannon's column);
+    // they are in `deadly` too.
+    std::vector<Cell> hazards;
     std::string unsupported;  // why the model cannot decide this level; empty: it can
     bool isWall(int x, int y) const;
     bool isDeadly(int x, int y) const;
@@ -105,8 +125,14 @@ struct State {
 
 // Roles from the legend: "wall", "player", "guy", "goal", "deadly", "hole",
 // "door" (closed), "open door", "button", "switch", "ice right|left|up|down",
-// "inverter", "bomb"; other roles (coins, floor, decoration) do not take part in the move.
+// "inverter", "bomb", "escalator" (carrying the way of its Escalater's `direction`),
+// "coin", "walker" (its round: the segments between its LadyBugScript's
+// `Places`, found among the extras), "gun" (a wall firing down its column
+// to the first "Eater"); other roles (floor, decoration) do not take part in
+// the move.
 SolverLevel modelOf(const content::LevelDoc& level);
+// The same level with its bugs' rounds and cannons' columns made safe.
+SolverLevel withoutHazards(SolverLevel level);
 State startOf(const SolverLevel& level);
 
 enum class Outcome {
@@ -115,6 +141,9 @@ enum class Outcome {
     Unsound,  // a door shuts across a glide (see above); the state is left as it was
 };
 Outcome applySwipe(const SolverLevel& level, State& state, Swipe s);
+// The same, and the coins (indices into `level.coins`) the swipe's players
+// take, each once, in no order.
+Outcome applySwipe(const SolverLevel& level, State& state, Swipe s, std::vector<int>& coinsTaken);
 bool isWon(const SolverLevel& level, const State& state);
 
 // A state with the characters in order, where they are alike (the goals take

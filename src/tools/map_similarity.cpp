@@ -23,7 +23,7 @@ char kindOfRole(const std::string& role) {
     if (role == "button") return 'b';
     if (role == "switch") return 's';
     if (role.rfind("ice ", 0) == 0) return 'i';
-    if (role == "escalator") return 'e';
+    if (role.rfind("escalator ", 0) == 0) return 'e';
     if (role == "inverter") return 'v';
     if (role == "walker") return 'w';
     if (role == "gun") return 'g';

@@ -14,7 +14,6 @@
 #include "core/saved_keys.h"
 #include "hosts/headless/headless_host.h"
 #include "tools/content_check.h"
-#include "tools/game_search.h"
 #include "tools/level_solver.h"
 #include "movement/moveable_cell.h"
 #include "platform/media.h"
@@ -28,11 +27,8 @@ using e2e::library;
 }  // namespace
 
 TEST(Content, TheCheckerPassesOnTheBuiltInContent) {
-    // Under AddressSanitizer the pars are left to the plain build: proving
-    // those of chapter 3's levels searched in the game takes a quarter of an
-    // hour there, and the search's own tests still run on it.
     tools::CheckOptions options;
-    options.solve = !e2e::kUnderAddressSanitizer;
+    options.workers = 2;
     auto problems = tools::checkContent(library(), options);
     for (auto& p : problems) ADD_FAILURE() << p;
 }
@@ -85,8 +81,7 @@ TEST(Chapter1, EveryLevelIsWonFromItsSolutionInPar) {
         if (!entry.isLevel || entry.file.find("chapter1/") == std::string::npos) continue;
         content::LevelDoc level = lib.readLevelAt(index);
         tools::SolverLevel model = tools::modelOf(level);
-        // Escalators, the inverter, the bug and the cannon are searched in the game itself.
-        tools::Solution sol = model.unsupported.empty() ? tools::solve(model) : tools::searchInGame(lib, index, 20, 60000, level.par);
+        tools::Solution sol = tools::solve(model);
         ASSERT_TRUE(sol.solved) << entry.file << ": " << sol.why;
         EXPECT_EQ(int(sol.swipes.size()), level.par) << entry.file;
 
@@ -94,12 +89,8 @@ TEST(Chapter1, EveryLevelIsWonFromItsSolutionInPar) {
         host.engine().setSceneList(lib.sceneEntries());
         ASSERT_TRUE(host.engine().loadSceneNow(index)) << entry.file;
         host.frames(5);
-        // A line found in the game is played at the search's pace (a walker's
-        // or a cannon's timing may matter); the model's lines at a player's,
-        // given the time a long grid glide takes.
-        const std::string after = !model.unsupported.empty() ? "\nwait 1\n"
-                                  : model.grid                ? "\nrealwait 1.5\n"
-                                                              : "\nrealwait 0.5\n";
+        // At a player's pace, given the time a long grid glide takes.
+        const std::string after = model.grid ? "\nrealwait 1.5\n" : "\nrealwait 0.5\n";
         std::string script;
         for (auto s : sol.swipes) script += std::string("swipe ") + tools::swipeName(s) + after;
         ASSERT_EQ(app::runScript(host, script, entry.file), "");

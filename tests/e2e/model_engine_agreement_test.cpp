@@ -1,8 +1,10 @@
-// The solver's model and the game keep one set of rules: for every level of
-// the scene list that the model covers, seeded random lines of up to par + 3
-// swipes are played in both from the start, and after each swipe the
-// characters' cells (the lantern's among them), the doors, the lit bombs, the
-// inverter and won or lost must agree.
+// The solver's model and the game keep one set of rules: for every regular
+// level of the scene list, seeded random lines of up to par + 3 swipes are
+// played in both from the start, and after each swipe the characters' cells
+// (the lantern's among them, escalator rides included), the doors, the lit
+// bombs, the inverter and won or lost must agree. A bug's round and a
+// cannon's column kill at every moment in the model and only at the wrong
+// one in the game, so a line the model loses there ends uncompared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,11 +27,12 @@ namespace {
 // A fifth of the lines under AddressSanitizer.
 constexpr int kLines = e2e::kUnderAddressSanitizer ? 40 : 200;
 
+// The regular levels: a boss fight has no goal for the model to reach.
 std::vector<int> levelScenes() {
     std::vector<int> out;
     const auto& lib = e2e::library();
     for (size_t i = 0; i < lib.scenes().size(); ++i)
-        if (lib.scenes()[i].isLevel) out.push_back(int(i));
+        if (lib.scenes()[i].isLevel && !modelOf(lib.readLevelAt(int(i))).goals.empty()) out.push_back(int(i));
     return out;
 }
 
@@ -94,7 +97,8 @@ TEST_P(ModelAndGame, AgreeAfterEverySwipeOfRandomLines) {
     const std::string file = lib.scenes()[size_t(index)].file;
     const content::LevelDoc level = lib.readLevelAt(index);
     const SolverLevel L = modelOf(level);
-    if (!L.unsupported.empty()) GTEST_SKIP() << file << ": " << L.unsupported;
+    ASSERT_EQ(L.unsupported, "") << file;
+    const SolverLevel safe = withoutHazards(L);
     const int par = int(solve(L).swipes.size());
     ASSERT_GT(par, 0) << file;
     std::vector<char> listed(L.doors.size(), 0);
@@ -129,8 +133,10 @@ TEST_P(ModelAndGame, AgreeAfterEverySwipeOfRandomLines) {
         for (size_t k = 0; k < it->size(); ++k) {
             const Swipe w = (*it)[k];
             words += std::string(k ? " " : "") + swipeName(w);
+            State unharmed = model;
             Outcome o = applySwipe(L, model, w);
             if (o == Outcome::Unsound) break;  // the game plays it, the model does not say how
+            if (o == Outcome::Lost && applySwipe(safe, unharmed, w) != Outcome::Lost) break;  // a bug or a bullet
             run.swipe(swipeName(w));
             const bool modelLost = o == Outcome::Lost, modelWon = !modelLost && isWon(L, model);
             // A long grid glide ends late in the second: give what its last
@@ -156,6 +162,8 @@ TEST_P(ModelAndGame, AgreeAfterEverySwipeOfRandomLines) {
     }
     EXPECT_GT(played, 0);
 }
+
+TEST(ModelAndGame, CoverEveryRegularLevel) { EXPECT_EQ(levelScenes().size(), 60u); }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ModelAndGame, ::testing::ValuesIn(levelScenes()),
                          [](const ::testing::TestParamInfo<int>& info) { return "scene" + std::to_string(info.param); });

@@ -31,7 +31,8 @@ inline content::LevelDoc levelDoc(const std::string& model, std::vector<std::str
                             {"s", {{"place", "GridSwitch"}, {"link", "SwitchToggle.Block"}}}}
             : content::Json{{"#", "Wall"}, {"B", "Blue"}, {"P", "Pink"}, {"N", "Green"}, {"G", "Goal"},
                             {"2", "Goal2"}, {"x", "Spike"}, {"D", "SwitchDoor"}, {"d", "OpenGate"},
-                            {"r", "Ice Right"}, {"i", "Inverter"},
+                            {"r", "Ice Right"}, {"i", "Inverter"}, {">", "Escalator Right"},
+                            {"<", "Escalator Left"}, {"c", "Coin"}, {"g", "Gun"}, {"e", "Eater"},
                             {"s", {{"place", "Switch"}, {"link", "RaySwitch.Block"}}}};
     content::Json doc = {{"model", model}, {"map", rows}, {"legend", legend}, {"links", links}};
     return content::readLevel(doc, "test.json", prefabs());

@@ -53,7 +53,7 @@ TURN = {"right": 0, "up": 90, "left": 180, "down": -90}  # an arrow drawn pointi
 
 
 def escalator(d):
-    return {"role": "escalator", "name": "Escalator", "tag": "escalator", "layer": 8, "components": [
+    return {"role": "escalator " + d, "name": "Escalator", "tag": "escalator", "layer": 8, "components": [
         picture("pieces/escalator", (0.96, 0.96), 1),
         {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
         {"type": "Escalater", "direction": DIRS[d], "Delay": 0.1},
