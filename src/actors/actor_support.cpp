@@ -19,7 +19,7 @@ struct Reported {
     const Component* who;
     std::string what;
 };
-std::vector<Reported> g_reported;
+thread_local std::vector<Reported> g_reported;  // per thread: the checker plays levels side by side
 }  // namespace
 
 void reportMissing(const Component& self, const std::string& what) {

@@ -16,7 +16,7 @@ struct Record {
     AttemptOutcome outcome = AttemptOutcome::None;
     bool played = false;
 };
-Record g_record;
+thread_local Record g_record;  // per thread: the checker plays levels side by side
 
 bool current(const Engine& engine) { return g_record.engine == &engine && !g_record.marker.expired(); }
 
