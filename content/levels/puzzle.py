@@ -105,9 +105,14 @@ class Model:
         i = self.door_at.get(c)
         return i is not None and not doors >> i & 1
 
+    def shut(self, c, doors, movers):
+        """A door that blocks: on the ray floor one told to close stays open
+        while a character rests on its cell."""
+        return self.closed(c, doors) and (self.grid or c not in movers)
+
     def swipe(self, st, d):
         """The state after swiping `d`, or None when a character dies, leaves
-        the field or would stop on a closed door."""
+        the field or (on the grid) glides across a door that shuts on it."""
         movers, doors, spent, broken, inv, lit = st
         paths = [[] for _ in movers]
         if self.grid:
@@ -122,8 +127,10 @@ class Model:
             if any(c in self.deadly for c in path):
                 return None
         # Buttons and switches act in the order the glides enter them (a cell
-        # half a tile before its centre); a door crossed must stay open from
-        # the glide's entering its cell to its leaving it.
+        # half a tile before its centre). On the grid a door crossed must stay
+        # open from the glide's entering its cell to its leaving it; on the ray
+        # floor a door told to close waits while a glide is on its way across
+        # it or onto it, and while a character rests on it.
         entries = []
         for i, path in enumerate(paths):
             for j, c in enumerate(path, 1):
@@ -142,7 +149,7 @@ class Model:
             for j in ds:
                 doors ^= 1 << j
                 flips.setdefault(j, []).append(time)
-        for i, path in enumerate(paths):
+        for i, path in enumerate(paths if self.grid else ()):
             n = len(path)
             for j, c in enumerate(path[:-1], 1):
                 k = self.door_at.get(c)
@@ -191,10 +198,6 @@ class Model:
                             inv = True
                 if not moved:
                     break
-        for c in new:
-            # On the grid a door shut on a character waits for it to leave.
-            if self.closed(c, doors) and not self.grid:
-                return None
         if self.bombs:
             # The lantern lights every bomb it crosses, for good; a character
             # meeting a lit bomb dies. One lit in this very swipe counts as
@@ -246,7 +249,7 @@ class Model:
         else:
             order = sorted(range(len(movers)), key=lambda i: movers[i][1])
         at = {c: i for i, c in enumerate(movers)}
-        closed = {c for c, i in self.door_at.items() if not doors >> i & 1}
+        closed = {c for c in self.door_at if self.shut(c, doors, at)}
         esc = self.escalator
         permit = [False] * len(movers)
         for i in order:

@@ -1,8 +1,10 @@
 #include "movement/doors.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "movement/grid_manager.h"
+#include "movement/ray_powered_move.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -43,27 +45,65 @@ void settlePending(std::vector<PendingClose>& pending) {
                   pending.end());
 }
 
-void settleRayDoors(const std::vector<Ref<SceneObject>>& doors) {
+bool rayTileHeld(const Engine& engine, Vec2 tile) {
+    // Less than a tile apart on both axes: the character's body overlaps the tile.
+    constexpr float kReach = 0.99f;
+    for (const RayPoweredMove* m : engine.findObjectsOfType<RayPoweredMove>()) {
+        if (m->object().destroyRequested()) continue;
+        const Vec2 at = m->transform().position().xy();
+        const Vec2 to = m->isMoving ? m->destination() : at;
+        // The point of the way still ahead (a straight line) nearest the tile.
+        const Vec2 near{std::clamp(tile.x, std::min(at.x, to.x), std::max(at.x, to.x)),
+                        std::clamp(tile.y, std::min(at.y, to.y), std::max(at.y, to.y))};
+        if (std::abs(near.x - tile.x) < kReach && std::abs(near.y - tile.y) < kReach) return true;
+    }
+    return false;
+}
+
+bool rayCloseWaits(const SceneObject& door) { return isClosed(door) && door.layer() != kBlockingLayer; }
+
+namespace {
+
+void closeRayDoor(const Engine& engine, SceneObject& door, bool animate) {
+    if (rayTileHeld(engine, door.transform().position().xy())) {
+        makeRayPassable(door);  // waits, open
+        return;
+    }
+    if (animate) playDoor(door, "DoorClose");
+    makeRayBlocking(door);
+}
+
+}  // namespace
+
+void settleRayDoors(const Engine& engine, const std::vector<Ref<SceneObject>>& doors) {
     for (auto& door : doors) {
         if (!door) continue;
-        if (isClosed(*door)) makeRayBlocking(*door);
+        if (isClosed(*door)) closeRayDoor(engine, *door, false);
         else if (isOpen(*door)) makeRayPassable(*door);
     }
 }
 
-void flipRayDoors(const std::vector<Ref<SceneObject>>& doors) {
+void flipRayDoors(const Engine& engine, const std::vector<Ref<SceneObject>>& doors) {
     for (auto& door : doors) {
         if (!door) continue;
         if (isClosed(*door)) {
-            playDoor(*door, "DoorOpen");
+            // A close still waiting never showed: the door already looks open.
+            if (!rayCloseWaits(*door)) playDoor(*door, "DoorOpen");
             door->setTag("open");
             makeRayPassable(*door);
         } else if (isOpen(*door)) {
-            playDoor(*door, "DoorClose");
             door->setTag("close");
-            makeRayBlocking(*door);
+            closeRayDoor(engine, *door, true);
         }
     }
+}
+
+void closeFreedRayDoors(const Engine& engine, const std::vector<Ref<SceneObject>>& doors) {
+    for (auto& door : doors)
+        if (door && rayCloseWaits(*door) && !rayTileHeld(engine, door->transform().position().xy())) {
+            playDoor(*door, "DoorClose");
+            makeRayBlocking(*door);
+        }
 }
 
 bool GridDoorSet::placeOf(const Component& owner, const std::vector<Vec2i>& cells, size_t i, Vec2i& cell) {

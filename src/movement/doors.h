@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "movement/vec2i.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
@@ -22,7 +23,7 @@ bool isOpen(const SceneObject& door);
 // Plays "DoorOpen" or "DoorClose" on the door's own animation player, if it has one.
 void playDoor(SceneObject& door, const std::string& state);
 
-// Ray doors: the layer follows the tag.
+// Ray doors: the layer follows the tag (but see the waiting close below).
 void makeRayBlocking(SceneObject& door);
 void makeRayPassable(SceneObject& door);
 
@@ -38,11 +39,24 @@ void makeGridPassable(Vec2i cell);
 // Fills the cells of closes still due whose cells have come free.
 void settlePending(std::vector<PendingClose>& pending);
 
+// True when a character stands on the tile centred at `tile`, is still partly
+// inside it, or glides on a way that crosses or ends on it: a door there must
+// not block yet. The characters are the scene's `RayPoweredMove`s.
+bool rayTileHeld(const Engine& engine, Vec2 tile);
+
 // What ray buttons and switches do with their doors: at start each layer is
 // brought in line with its tag; a flip turns every "close" door "open" and
-// every "open" one "close", with its animation. Empty entries are skipped.
-void settleRayDoors(const std::vector<Ref<SceneObject>>& doors);
-void flipRayDoors(const std::vector<Ref<SceneObject>>& doors);
+// every "open" one "close". A door told to close takes the tag "close" at
+// once (what the next flip reads, whoever makes it) but stays on layer 0,
+// looking open, while its tile is held (see `rayTileHeld`): "close" on layer
+// 0 is a close still waiting, kept on the door itself, so every button or
+// switch that lists it reads the same. Empty entries are skipped.
+void settleRayDoors(const Engine& engine, const std::vector<Ref<SceneObject>>& doors);
+void flipRayDoors(const Engine& engine, const std::vector<Ref<SceneObject>>& doors);
+// Each physics step, after the glides have stepped: the waiting closes whose
+// tiles came free block, and show closing.
+void closeFreedRayDoors(const Engine& engine, const std::vector<Ref<SceneObject>>& doors);
+bool rayCloseWaits(const SceneObject& door);
 
 // The same for grid buttons and switches, whose door i has its cell at
 // `cells[i]`. A door without a cell is skipped, reported once per owner.

@@ -11,9 +11,12 @@ namespace zubo {
 void RayButton::start() {
     counter2 = 1;
     sound = get<AudioPlayer>();
-    doors::settleRayDoors(Block);
+    doors::settleRayDoors(engine(), Block);
     showButtonLook(*this, false);
 }
+
+// In physics steps, as the glides move: when a door shuts must not hang on the frames.
+void RayButton::fixedUpdate() { doors::closeFreedRayDoors(engine(), Block); }
 
 void RayButton::onTriggerEnter(Collider& other) {
     if (isCharacter(other.object())) ButtonToggler();
@@ -21,7 +24,7 @@ void RayButton::onTriggerEnter(Collider& other) {
 
 void RayButton::ButtonToggler() {
     if (counter2 > 1) return;  // used
-    doors::flipRayDoors(Block);
+    doors::flipRayDoors(engine(), Block);
     ++counter2;
     if (soundOn() && sound) sound->Play();
     showButtonLook(*this, true);

@@ -1,5 +1,6 @@
 // A button of a ray level: the first "Player" or "guys" contact flips every
-// listed door once, moving it between the blocking layer and layer 0.
+// listed door once, moving it between the blocking layer and layer 0; a door
+// never shuts on a character.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ public:
     void ButtonToggler();
 
     void start() override;
+    void fixedUpdate() override;
     void onTriggerEnter(Collider& other) override;
 
 private:

@@ -115,6 +115,7 @@ void RayPoweredMove::Caster(const std::vector<RayHit>& dir) {
 Routine RayPoweredMove::MoveCoroutine(Vec2 des) {
     isMoving = true;
     movePermit = true;
+    des_ = des;
     OnStartedMoving.raise();
     const Vec3 startPos = transform().position();
     const Vec3 target(des.x, des.y, 0);

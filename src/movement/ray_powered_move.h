@@ -53,6 +53,8 @@ public:
 
     // The glide to `des`; Caster starts it.
     Routine MoveCoroutine(Vec2 des);
+    // Where the glide under way ends; meaningful while `isMoving`.
+    Vec2 destination() const { return des_; }
 
     void start() override;
     void onDisable() override;
@@ -68,6 +70,7 @@ private:
     const Vec2 vTile{0, 1};
 
     RoutineId moveRoutine_ = 0;
+    Vec2 des_;
 };
 
 }  // namespace zubo

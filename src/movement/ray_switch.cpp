@@ -10,8 +10,11 @@ namespace zubo {
 void RaySwitch::start() {
     anim = get<AnimationPlayer>();
     sound = get<AudioPlayer>();
-    doors::settleRayDoors(Block);
+    doors::settleRayDoors(engine(), Block);
 }
+
+// In physics steps, as the glides move: when a gate shuts must not hang on the frames.
+void RaySwitch::fixedUpdate() { doors::closeFreedRayDoors(engine(), Block); }
 
 // Only "Player" works a switch; "guys" pass over it.
 void RaySwitch::onTriggerEnter(Collider& other) {
@@ -21,7 +24,7 @@ void RaySwitch::onTriggerEnter(Collider& other) {
 }
 
 void RaySwitch::SwitchToggler() {
-    doors::flipRayDoors(Block);
+    doors::flipRayDoors(engine(), Block);
     if (soundOn() && sound) sound->Play();
 }
 

@@ -1,5 +1,5 @@
 // A lever of a ray level: every "Player" entry flips all listed doors between
-// the blocking layer and layer 0.
+// the blocking layer and layer 0; a gate never shuts on a character.
 #pragma once
 
 #include <vector>
@@ -19,6 +19,7 @@ public:
     void SwitchToggler();
 
     void start() override;
+    void fixedUpdate() override;
     void onTriggerEnter(Collider& other) override;
 
 private:

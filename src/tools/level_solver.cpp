@@ -268,6 +268,12 @@ int escalatorAt(const SolverLevel& L, Cell c) {
     return -1;
 }
 
+// On the ray floor a door told to close waits, open, while a character rests
+// on its cell.
+bool rayDoorShutAt(const SolverLevel& L, const State& st, Cell c) {
+    return closedDoorAt(L, st, c) && std::find(st.movers.begin(), st.movers.end(), c) == st.movers.end();
+}
+
 bool standingIceAt(const SolverLevel& L, const State& st, Cell c) {
     for (size_t i = 0; i < L.ices.size(); ++i)
         if (L.ices[i].cell == c && !(st.broken >> i & 1)) return true;
@@ -287,7 +293,7 @@ std::vector<size_t> frontMostFirst(const std::vector<Cell>& movers, Swipe s) {
 // each mover crosses.
 void rayMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, Swipe swiped, Swipe way,
              std::vector<std::vector<Cell>>& paths) {
-    auto blocked = [&](Cell c) { return L.isWall(c.x, c.y) || closedDoorAt(L, st, c) || standingIceAt(L, st, c); };
+    auto blocked = [&](Cell c) { return L.isWall(c.x, c.y) || rayDoorShutAt(L, st, c) || standingIceAt(L, st, c); };
     auto escalator = [&](Cell c) { return escalatorAt(L, c) >= 0; };
     const std::vector<Cell> before = movers;
     auto beforeAt = [&](Cell c) -> int {
@@ -428,12 +434,10 @@ Outcome afterRide(const SolverLevel& L, State& st, size_t i, Swipe d, const std:
             if (tr.once) st.spent |= uint64_t(1) << t;
             for (int door : tr.doors) st.doorsOpen ^= uint64_t(1) << door;
         }
-        for (size_t k = j + 1; k + 1 < leg.size(); ++k)
-            if (closedDoorAt(L, st, leg[k])) return Outcome::Unsound;  // shut across the ride
     }
+    // A door shut across the ride or onto a character waits, open, until its
+    // cell is free, as for a glide.
     st.movers[i] = leg.back();
-    for (const Cell& c : st.movers)
-        if (closedDoorAt(L, st, c)) return Outcome::Unsound;
     if (guy) return Outcome::Moved;
     for (size_t k = 0; k < L.ices.size(); ++k) {
         const Ice& ice = L.ices[k];
@@ -547,9 +551,12 @@ Outcome applySwipe(const SolverLevel& L, State& st, Swipe s, std::vector<int>& c
             flips[size_t(d)].push_back(e.time);
         }
     }
-    // A door crossed must stay open from the glide's entering its cell to its
-    // leaving it; closing behind the glide is fine.
-    for (size_t i = 0; i < movers.size(); ++i) {
+    // Grid: a door crossed must stay open from the glide's entering its cell to
+    // its leaving it; closing behind the glide is fine. A ray door told to
+    // close waits while a glide is on its way across its cell or onto it, so
+    // no ray glide meets a shut door; one that ends on its cell leaves the
+    // door open until the character leaves.
+    for (size_t i = 0; i < movers.size() && L.grid; ++i) {
         const int n = int(paths[i].size());
         for (int j = 1; j < n; ++j)
             for (size_t d = 0; d < L.doors.size(); ++d) {
@@ -563,11 +570,6 @@ Outcome applySwipe(const SolverLevel& L, State& st, Swipe s, std::vector<int>& c
                 if (before % 2 == 1 || during > 0) return Outcome::Unsound;
             }
     }
-    // A ray door shut on a character at rest puts it inside a wall.
-    if (!L.grid)
-        for (const Cell& c : movers)
-            if (closedDoorAt(L, next, c)) return Outcome::Unsound;
-
     // Ice and inverters answer players only.
     for (size_t i = 0; i < movers.size(); ++i) {
         if (paths[i].empty() || L.guy[i]) continue;

@@ -25,12 +25,15 @@
 // (every time, players only) flip their doors as a mover enters them, in the
 // order of the glides (all start together: grid glides at one speed, ray
 // glides eased over their length), so a door may close behind a slider. A
-// door that none of them lists never blocks. A door that shuts while a
-// character glides across it, or in a ray level on a character at rest, is
-// a swipe the game plays oddly (the character passes through a shut door):
-// no level may lean on it, and the solver does not take it. On the grid a
-// door that shuts on a character at rest waits until it leaves, as the game
-// does. The level is won when every goal holds a character at rest.
+// door that none of them lists never blocks. In a ray level a door told to
+// close while a character rests on its cell, or glides across it or onto it,
+// stays open until the cell is free, then shuts: a state whose door is shut
+// with a character on its cell holds the door open for as long as the
+// character stays. On the grid a door that shuts while a character glides
+// across it is a swipe the game plays oddly (the character passes through a
+// shut door): no level may lean on it, and the solver does not take it; one
+// that shuts on a character at rest waits until it leaves, as the game does.
+// The level is won when every goal holds a character at rest.
 //
 // Ray escalators: a mover's ray stops at an escalator and the mover rests on
 // its centre, one tile further back for each moving character it passed on
@@ -138,7 +141,8 @@ State startOf(const SolverLevel& level);
 enum class Outcome {
     Moved,    // the state is the one after the swipe
     Lost,     // a character died; the state is left as it was
-    Unsound,  // a door shuts across a glide (see above); the state is left as it was
+    Unsound,  // a grid door shuts across a glide, a bomb is lit and crossed in one swipe, an
+              // escalator ride never ends (see above); the state is left as it was
 };
 Outcome applySwipe(const SolverLevel& level, State& state, Swipe s);
 // The same, and the coins (indices into `level.coins`) the swipe's players

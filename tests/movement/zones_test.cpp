@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/global_control.h"
 #include "harness.h"
@@ -329,6 +330,72 @@ TEST_F(ZoneTest, ASwitchFlipsEveryTimeAndSwingsByTheWayThePlayerCame) {
     EXPECT_EQ(h.object("Door").layer(), 10);
     EXPECT_EQ(lever.played().back(), "SwitchRight");
     EXPECT_EQ(h.object("Switch").get<AudioPlayer>()->started.size(), 2u);
+}
+
+// A door never shuts on a character: it waits, open, for its tile to be free.
+TEST_F(ZoneTest, ADoorToldToCloseOnACharacterAtRestWaitsUntilItHasLeft) {
+    level([&](Engine& e) {
+        enclose(e, -5, 5, 0, 2);
+        auto& gate = door(e, "Gate", {0, 2}, "open", 0);
+        wall(e, {1, 2});
+        rayButton(e, {-1, 0}, {&gate});
+        character(e, "Lantern", {0, 2}, director, "guys");  // stands on the gate against the wall
+        character(e, "A", {-4, 0}, director);
+    });
+    SceneObject& gate = h.object("Gate");
+    key(Key::Right);
+    EXPECT_EQ(gate.tag(), "close");  // what the next flip reads
+    EXPECT_EQ(gate.layer(), 0);
+    EXPECT_FALSE(gate.get<AnimationPlayer>()->hasPlayed("DoorClose"));
+    key(Key::Left);  // the lantern leaves: now the gate shuts
+    EXPECT_EQ(pos("Lantern"), Vec3(-5, 2, 0));
+    EXPECT_EQ(gate.layer(), 10);
+    EXPECT_TRUE(gate.get<AnimationPlayer>()->hasPlayed("DoorClose"));
+    key(Key::Right);
+    EXPECT_EQ(pos("Lantern"), Vec3(-1, 2, 0));
+}
+
+TEST_F(ZoneTest, ADoorShutAheadOfGlidesWaitsForEveryCharacterOnItsWayAcross) {
+    level([&](Engine& e) {
+        enclose(e, -6, 6, 0, 0);
+        auto& d = door(e, "Door", {1, 0}, "open", 0);
+        rayButton(e, {-2, 0}, {&d});
+        character(e, "A", {-3, 0}, director);
+        character(e, "B", {-5, 0}, director);  // follows A through the door
+    });
+    SceneObject& d = h.object("Door");
+    h.tapKey(Key::Right);
+    for (int i = 0; i < 60; ++i) {
+        h.frame();
+        if (d.layer() != 10) continue;
+        for (const char* name : {"A", "B"}) EXPECT_GE(std::abs(pos(name).x - 1), 0.99f) << name << " frame " << i;
+    }
+    EXPECT_EQ(pos("A"), Vec3(6, 0, 0));
+    EXPECT_EQ(pos("B"), Vec3(5, 0, 0));
+    EXPECT_EQ(d.tag(), "close");
+    EXPECT_EQ(d.layer(), 10);
+    key(Key::Left);  // A stays against B
+    EXPECT_EQ(pos("B"), Vec3(2, 0, 0));
+}
+
+TEST_F(ZoneTest, AFlipBackWhileACloseWaitsLeavesTheGateOpenWithNothingShown) {
+    level([&](Engine& e) {
+        enclose(e, -5, 5, 0, 2);
+        auto& gate = door(e, "Gate", {0, 2}, "open", 0);
+        wall(e, {1, 2});
+        raySwitch(e, {-2, 0}, {&gate});
+        raySwitch(e, {2, 0}, {&gate});
+        character(e, "Lantern", {0, 2}, director, "guys");
+        character(e, "A", {-4, 0}, director, "Player", true);
+    });
+    key(Key::Right);
+    SceneObject& gate = h.object("Gate");
+    EXPECT_EQ(gate.tag(), "open");
+    EXPECT_EQ(gate.layer(), 0);
+    EXPECT_FALSE(gate.get<AnimationPlayer>()->hasPlayed("DoorClose"));
+    EXPECT_FALSE(gate.get<AnimationPlayer>()->hasPlayed("DoorOpen"));
+    key(Key::Left);  // nothing waits any more: the gate stays open behind the lantern
+    EXPECT_EQ(gate.layer(), 0);
 }
 
 TEST_F(ZoneTest, GuysPressButtonsButDoNotWorkSwitches) {

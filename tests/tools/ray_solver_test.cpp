@@ -1,5 +1,5 @@
-// The solver's ray rules: the rays' reach, doors that shut behind a glide,
-// ice that breaks at a touch, and the inverter.
+// The solver's ray rules: the rays' reach, doors that wait to shut until no
+// glide or character holds them, ice that breaks at a touch, and the inverter.
 #include <gtest/gtest.h>
 
 #include "solver_maps.h"
@@ -24,7 +24,7 @@ TEST(RaySolver, ACharacterWhoseRayMeetsNoWallStaysWhileTheOthersMove) {
     EXPECT_TRUE(openRuns(ray({"#####", "#B.G#", "#####", "     "})).empty()) << "cells no one reaches do not count";
 }
 
-TEST(RaySolver, ADoorMayShutBehindAGlideButNotAcrossOrOnIt) {
+TEST(RaySolver, ADoorToldToShutWaitsForEveryGlideAcrossItAndForACharacterOnIt) {
     const zubo::content::Json link = {{{"from", "s"}, {"to", {"d"}}}};
     auto behind = ray({"########", "#Bd.s..#", "########"}, link);
     State s = startOf(behind);
@@ -33,11 +33,21 @@ TEST(RaySolver, ADoorMayShutBehindAGlideButNotAcrossOrOnIt) {
     EXPECT_EQ(s.doorsOpen, 0u);
     EXPECT_EQ(after(behind, {Swipe::Right, Swipe::Left}), (std::vector<Cell>{{3, 1}}))
         << "back over the switch, which opens the door again after the glide stopped in front of it";
-    for (const char* row : {"#Bs.d..#", "#B.s.d#"}) {
-        auto L = ray({std::string(8, '#'), row, std::string(8, '#')}, link);
-        s = startOf(L);
-        EXPECT_EQ(applySwipe(L, s, Swipe::Right), Outcome::Unsound) << row;
-    }
+    // Shut ahead of the glide: it waits for the glide to pass, then blocks.
+    auto across = ray({"########", "#Bs.d..#", "########"}, link);
+    s = startOf(across);
+    ASSERT_EQ(applySwipe(across, s, Swipe::Right), Outcome::Moved);
+    EXPECT_EQ(s.movers, (std::vector<Cell>{{6, 1}}));
+    EXPECT_EQ(s.doorsOpen, 0u);
+    EXPECT_EQ(after(across, {Swipe::Right, Swipe::Left}), (std::vector<Cell>{{5, 1}}));
+    // Shut on the cell where the glide ends: open while Blue stands there,
+    // shut once it has left.
+    auto onIt = ray({"#######", "#B.s.d#", "#####.#", "#######"}, link);
+    s = startOf(onIt);
+    ASSERT_EQ(applySwipe(onIt, s, Swipe::Right), Outcome::Moved);
+    EXPECT_EQ(s.movers, (std::vector<Cell>{{5, 2}}));
+    EXPECT_EQ(s.doorsOpen, 0u);
+    EXPECT_EQ(after(onIt, {Swipe::Right, Swipe::Down, Swipe::Up}), (std::vector<Cell>{{5, 1}}));
 }
 
 TEST(RaySolver, IceBreaksWhenAPlayerMovingItsWayComesWithinATile) {
