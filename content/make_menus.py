@@ -246,8 +246,9 @@ def main_menu():
              "chapter2Need": 40, "chapter3Need": 40, "is2Open": False, "is3Open": False}]},
     ]
 
+    objects += coin_balances(["Menu Coins", "Chapter Coins", "Shop Coins", "Wheel Coins"])
     canvas = [
-        heart_bar(),
+        heart_bar(), menu_coins(),
         anchored(mirrored_in_persian(button("Heart Plus", (940, 1830), (140, 140), "+", "+", [call(M, "OpenAdPanel")],
                                             color=GREEN, edge=GREEN_EDGE, order=60, font=60), 540), 0.5, 1),
     ]
@@ -273,14 +274,14 @@ def main_menu():
     daily = button("Daily Reward", (540, 280), (640, 140), None, None, [call("@Daily", "DailyRewardButton")], GREEN,
                    GREEN_EDGE, font=48)
     daily["components"][1]["interactable"] = False
-    daily["children"] += texts("Daily Time", "", "", (0, 0), (600, 90), 46, readable_on(GREEN), 40)
     col.append(daily)
+    col.append(daily_countdown(daily["position"]))
     col.append(obj("Daily", (540, 160), [
-        {"type": "DailyRewardScript", "timer": 0, "coinRewardAmount": 10, "timerTextFa": "@Daily Time Fa",
+        {"type": "DailyRewardScript", "timer": 0, "coinRewardAmount": DAILY_COINS, "timerTextFa": "@Daily Time Fa",
          "timerTextEn": "@Daily Time En", "rewardButton": "@Daily Reward", "anim": "@Daily"},
         {"type": "AnimationPlayer", "controller": "DailyReward", "updateMode": "RealTime"}],
         # Each word of the reward pops up on a plate of its own over the meadow.
-        [obj("Daily Coin", (0, 0), [sprite("RoundedRectangle", (560, 100), CARD, 125, GOLD_EDGE, 5, 0.5)], texts("Daily Coin", "+10 coins!", "۱۰ سکه گرفتی!", (0, 0), (600, 80), 52,
+        [obj("Daily Coin", (0, 0), [sprite("RoundedRectangle", (560, 100), CARD, 125, GOLD_EDGE, 5, 0.5)], texts("Daily Coin", "+%d coins" % DAILY_COINS, "+%s سکه" % fa_digits(DAILY_COINS), (0, 0), (600, 80), 52,
                                               GOLD_TEXT, 130), scale=0),
          obj("Daily Spin", (0, 0), [sprite("RoundedRectangle", (560, 100), CARD, 125, PURPLE_EDGE, 5, 0.5)], texts("Daily Spin", "+1 spin!", "یک شانس گردونه!", (0, 0), (600, 80), 52,
                                               PURPLE_TEXT, 130), scale=0)]))
@@ -293,6 +294,33 @@ def main_menu():
     canvas.append(erase_panel())
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas})
     return {"objects": objects}
+
+
+# The daily reward's coins; its pop-up says the same number.
+DAILY_COINS = 10
+
+
+def coin_balances(names):
+    """Each balance named (the two copies `name En` and `name Fa`) shows the
+    stored coins at every frame, whatever changed them since its panel opened."""
+    return [{"name": name + " Balance", "components": [
+        {"type": "CoinBalance", "en": "@%s En" % name, "fa": "@%s Fa" % name}]} for name in names]
+
+
+def menu_coins(order=50):
+    """The coin balance on the main menu's top bar, between the hearts and the
+    heart button; read from the right in Persian."""
+    kids = icon("Menu Coin Icon", (630, 1830), mirrored((630, 1830)), [picture("pieces/coin", (80, 80), order + 50)])
+    kids += texts("Menu Coins", "0", "0", (740, 1830), (150, 60), 44, INK, order + 60, fa_pos=mirrored((740, 1830)))
+    return anchored(obj("Coin Bar", (0, 0), [], kids), 0.5, 1)
+
+
+def daily_countdown(pos):
+    """The daily reward's countdown (and its ready text) on a plate of its
+    own over the reward button: the button is drawn greyed while it cannot
+    be pressed, and the countdown must read on it all the same."""
+    return obj("Daily Plate", pos, [sprite("RoundedRectangle", (560, 96), CARD, 35, GREEN_EDGE, 4, 0.5)],
+               texts("Daily Time", "", "", (0, 0), (540, 84), 46, INK, 40))
 
 
 def app_notice(name, about, en, fa, pos, color, order=110, font=40):
@@ -627,7 +655,7 @@ def level_button(i, first, intro_op):
     """Children by position: 0 open face, 1 stars, 2 lock, 3 and 4 the number in both interfaces."""
     n = i + 1
     x = 180 + (i % 4) * 240
-    y = 1420 - (i // 4) * 240
+    y = 1440 - (i // 4) * GRID_ROW
     calls = [call("@Heart Menu", "OpenAdPanel")]
     calls.append(call("@UI", intro_op) if i == 0 else call("@UI", "LoadScene", first + i))
     stars = obj("Stars", (0, -62), [], [
@@ -644,6 +672,41 @@ def level_button(i, first, intro_op):
                                         {"type": "Button", "size": [190, 200], "onClick": calls}], kids)
 
 
+GRID_ROW = 220  # between two rows of the level grid, the boss's row after them
+
+# Each chapter's boss, as its level calls it, and the saved key of its defeat.
+BOSSES = [("The jungle boss", "غول جنگل", "boss1killed", [("bosses/jungle_calm", (0, 0), (150, 150))]),
+          ("The frost monster", "هیولای یخی", "boss2killed",
+           [("bosses/frost_body", (0, 0), (130, 130)), ("bosses/boss_eye", (0, 0), (58, 58))]),
+          ("The pumpkin king", "پادشاه کدو", "boss3killed",
+           [("bosses/pumpkin", (0, 4), (150, 150)), ("bosses/pumpkin_mouth", (0, -20), (80, 35))])]
+
+
+def boss_tile(chapter):
+    """The chapter's last scene, the boss, after the last level of the grid:
+    children by position as a level button's (0 open face, 1 stars, 2 lock,
+    3 and 4 shown when open), then the mark that the boss was beaten."""
+    first, _, _, _, _, _, _, _ = CHAPTERS[chapter]
+    en, fa, killed, drawings = BOSSES[chapter]
+    scene = first + 20
+    y = 1440 - 5 * GRID_ROW + 5
+    stars = obj("Stars", (70, -62), [], [
+        obj("Star %d" % (k + 1), ((k - 1) * 50, 6 if k == 1 else 0), [picture("icons/star", (54, 54), 30)],
+            active=False) for k in range(3)])
+    portrait = obj("Portrait", (-175, 0), [], [
+        obj("Drawing %d" % k, at, [picture(name, size, 32 + k)]) for k, (name, at, size) in enumerate(drawings)])
+    name = obj("Name", (70, 30), [], texts("Boss Name", en, fa, (0, 0), (360, 100), 44, INK, 40))
+    beaten = obj("Boss Beaten", (70, -52), [sprite("RoundedRectangle", (300, 60), "#d8f3dc", 34, "#2d6a4f", 4, 0.5)],
+                 texts("Beaten", "Beaten!", "شکست خورد!", (0, 0), (290, 58), 40, INK, 40), active=False)
+    kids = [obj("Face", (0, 0), [picture("panels/boss_open", (560, 200), 21)], active=False), stars,
+            obj("Lock", (0, 4), [picture("icons/padlock", (92, 101), 31)]),
+            dict(portrait, active=False), dict(name, active=False), beaten]
+    calls = [call("@Heart Menu", "OpenAdPanel"), call("@UI", "LoadScene", scene)]
+    return obj("Boss Tile", (540, y), [picture("panels/boss_locked", (560, 200), 20),
+                                  {"type": "Button", "size": [560, 200], "onClick": calls},
+                                  {"type": "BeatenMark", "beatenKey": killed, "mark": "@Boss Beaten"}], kids)
+
+
 def level_menu(chapter):
     first, en, fa, intro_op, vp, skip, clip, bg = CHAPTERS[chapter]
     objects = [
@@ -656,17 +719,18 @@ def level_menu(chapter):
                                          {"type": "MusicHandler"}]},
         {"name": "Ads", "components": [{"type": "VelkiAdManager"}]},
         {"name": "Levels", "components": [{"type": "LvlLockHandler", "currentChapter": first,
-                                            "Levels": ["@Level %d" % (i + 1) for i in range(20)]}]},
+                                            "Levels": ["@Level %d" % (i + 1) for i in range(20)] + ["@Boss Tile"]}]},
         {"name": "Heart Menu", "components": [
             {"type": "ChaptersMenuAd", "AdPanel": "@Heart Panel", "HeartAddedTextFa": "@Heart Status Fa",
              "HeartAddedTextEn": "@Heart Status En", "faCoinCount": "@Heart Coins Fa", "enCoinCount": "@Heart Coins En",
              "faHeartCount": "@Heart Count Fa", "enHeartCount": "@Heart Count En", "purchaseSound": PURCHASE}]},
         purchase_sound(),
-    ]
+    ] + coin_balances(["Heart Coins"])
     # The title's card keeps it readable on every chapter's backdrop.
     canvas = [heart_bar(), anchored(obj("Title Card", (540, 1650), [picture("panels/hud_plate", (1000, 170), 100)]), 0.5, 1)]
     canvas += [anchored(t, 0.5, 1) for t in texts("Title", en, fa, (540, 1650), (960, 130), 84, INK, 110)]
     canvas += [level_button(i, first, intro_op) for i in range(20)]
+    canvas.append(boss_tile(chapter))
     canvas.append(anchored(button("Back", (540, 160), (400, 140), "Back", "بازگشت", [call("@UI", "MainMenu")], RED,
                                   RED_EDGE, 20, 52), 0.5, 0))
     # The heart panel (when a level is started with no heart).

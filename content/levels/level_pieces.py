@@ -26,6 +26,10 @@ def label(name, tag, pos, text, size=56, color="#1d3557", width=760):
     return {"name": name, "prefab": "Label", "tag": tag, "position": pos, "components": [comp]}
 
 
+# A boss's reward in a dark gold that reads on the pop-up's white card (7:1).
+REWARD_INK = "#8a4b00"
+
+
 def boss_won(title, title_fa, title_size, reward, outline, levels_menu, width=760):
     """The pop-up of a beaten boss: its title, the coins it pays and the way
     back to its chapter's levels (`levels_menu`, an operation of the UI)."""
@@ -46,9 +50,9 @@ def boss_won(title, title_fa, title_size, reward, outline, levels_menu, width=76
          label("Title Fa", "persian", [0, 230], title_fa, title_size, width=width),
          {"name": "Coin", "position": [-90, 60], "components": [
              sprite("Circle", [90, 90], "#ffd166", 61, outlineColor="#fb8500", outlineWidth=6)]},
-         label("Reward", "english", [60, 60], reward, 64, "#fb8500", width=width),
-         label("Reward Fa", "persian", [60, 60], reward, 64, "#fb8500", width=width),
-         {"name": "Levels", "prefab": "BigButton", "position": [0, -200], "scale": 0.8, "components": [
+         label("Reward", "english", [60, 60], reward, 64, REWARD_INK, width=width),
+         label("Reward Fa", "persian", [60, 60], reward, 64, REWARD_INK, width=width),
+         {"name": "Levels", "prefab": "BigButton", "position": [0, -200], "components": [
              {"type": "Sprite", "sortingOrder": 63},
              {"type": "Button", "onClick": [{"target": "@/Button Sound", "op": "PlaySound", "args": []},
                                             {"target": "@/UI", "op": levels_menu, "args": []}]}],

@@ -1,9 +1,11 @@
 #include "actors/halloween_boss_manager.h"
 
 #include "actors/actor_support.h"
+#include "core/saved_keys.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
+#include "platform/saved_data.h"
 
 namespace zubo {
 
@@ -21,6 +23,8 @@ void HalloweenBossManager::BossStatus() {
         actors::play(*this, Ref<AnimationPlayer>(get<AnimationPlayer>()), "the boss's animation player",
                      "FirstDamageBoss");
     } else if (secondPhase == 2) {
+        // Stored at the defeat, before the ending: leaving during it keeps the boss beaten.
+        engine().services().store().setInt(keys::kBoss3Killed, 1);
         if (ps) ps->Play();
         startRoutine(HalloweenBossDefeated());
     }

@@ -49,7 +49,7 @@ LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary
     LevelDoc L;
     L.file = file;
     Origin root{file, ""};
-    expectKeys(doc, root, {"model", "par", "solution", "frame", "numbers", "map", "legend", "links", "extras", "about"},
+    expectKeys(doc, root, {"model", "par", "solution", "frame", "title", "numbers", "map", "legend", "links", "extras", "about"},
                "a level");
     if (auto it = doc.find("model"); it != doc.end()) {
         if (!it->is_string() || (*it != "ray" && *it != "grid"))
@@ -72,6 +72,18 @@ LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary
         if (!it->is_string()) fail(root.at("frame"), "expected a frame file name");
         if (!insideContent(it->get<std::string>())) fail(root.at("frame"), kInsideContent);
         L.frame = it->get<std::string>();
+    }
+    if (auto it = doc.find("title"); it != doc.end()) {
+        const char* want = "expected {\"en\": \"...\", \"fa\": \"...\"}: the level's name in both languages";
+        if (!it->is_object()) fail(root.at("title"), want);
+        expectKeys(*it, root.at("title"), {"en", "fa"}, want);
+        for (const char* lang : {"en", "fa"}) {
+            auto t = it->find(lang);
+            if (t == it->end() || !t->is_string() || t->get<std::string>().empty())
+                fail(root.at("title").at(lang), want);
+        }
+        L.title = (*it)["en"].get<std::string>();
+        L.titleFa = (*it)["fa"].get<std::string>();
     }
     if (auto it = doc.find("numbers"); it != doc.end()) {
         if (!it->is_object()) fail(root.at("numbers"), "expected an object of named numbers");
@@ -324,6 +336,9 @@ SceneDef expandLevel(const LevelDoc& L, const Json& frame, const std::string& fr
     // The numbers the Persian interface shows, in its digits.
     vars["levelNumberFa"] = numberText(vars["levelNumber"].get<long long>(), Language::Persian);
     vars["parFa"] = numberText(L.par, Language::Persian);
+    vars["title"] = L.title.empty() ? "Level " + std::to_string(vars["levelNumber"].get<long long>()) : L.title;
+    vars["titleFa"] = L.titleFa.empty() ? "\u0645\u0631\u062d\u0644\u0647 " + vars["levelNumberFa"].get<std::string>()
+                                        : L.titleFa;
     // The stored way through, in words of both languages (a face may lack arrows).
     std::string hint, hintFa;
     for (const auto& s : L.solution) {

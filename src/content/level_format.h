@@ -38,6 +38,8 @@ struct LevelDoc {
     int par = -1;               // fewest swipes, as the solver found; -1: not written
     std::vector<std::string> solution;  // a winning line of swipes ("right", ...); played by the checker
     std::string frame;          // the frame file; empty: by model
+    // The level's name over the board; empty: "Level N" (a boss has its own name).
+    std::string title, titleFa;
     Json numbers = Json::object();
     std::vector<std::string> map;  // top row first
     std::map<char, LegendEntry> legend;
@@ -61,6 +63,7 @@ struct LevelPlace {
 // The level plus the frame: "$name" texts in the frame and the extras become
 // the level's numbers and these: $width $height $centerX $centerY
 // $cameraSize $buildIndex $nextIndex $chapter $levelNumber $chapterMenu
+// $title $titleFa (the level's own name, or "Level N" in either language)
 // $group (references to the moving group) $floorRows (the map's floor as tile
 // rows) $gridRows (the cells a grid player may enter: floor that is not wall)
 // $sceneName $par $hint $hintFa (the stored solution in words,

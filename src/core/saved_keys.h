@@ -24,6 +24,8 @@ inline constexpr const char* kChapter2Bought = "chapter2buy";
 inline constexpr const char* kChapter3Bought = "chapter3buy";
 inline constexpr const char* kBoss1Killed = "boss1killed";
 inline constexpr const char* kBoss2Killed = "boss2killed";
+// 1 once the Halloween boss was beaten (it pays nothing; its level grid tile shows it).
+inline constexpr const char* kBoss3Killed = "boss3killed";
 
 // 1 = level n may be started (the name says the opposite of the value).
 inline std::string levelOpen(int n) { return std::to_string(n) + "isLocked"; }

@@ -214,8 +214,10 @@ TEST_F(HalloweenBoss, HurtAtTheFirstSwitchBeatenAtTheSecondThenTheEndingAndTheMa
     press(0);
     EXPECT_TRUE(anim->isPlaying("FirstDamageBoss"));
     EXPECT_EQ(engine().find("Switch0"), nullptr);  // a pressed switch is gone
+    EXPECT_EQ(h.store().getInt(keys::kBoss3Killed), 0) << "hurt is not beaten";
     press(1);
     EXPECT_EQ(boss->ps->plays, 1);
+    EXPECT_EQ(h.store().getInt(keys::kBoss3Killed), 1) << "saved at the defeat, before the ending";
     h.seconds(0.9);
     EXPECT_FALSE(h.engine().allObjects().empty());
     EXPECT_EQ(engine().find("Video Panel"), nullptr);

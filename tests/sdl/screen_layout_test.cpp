@@ -106,6 +106,11 @@ void close(std::vector<Undo>& undo) {
     }
 }
 
+bool pressable(const SceneObject& o) {
+    const Button* b = o.get<Button>();
+    return b && !b->onClick.empty();
+}
+
 // A label on a button that cannot be pressed now is drawn greyed on purpose.
 bool disabled(const SceneObject& o) {
     for (const Transform* t = &o.transform(); t; t = t->parent())
@@ -289,8 +294,9 @@ TEST(ScreenLayout, EveryButtonAndTextOfEveryScenePassesOnEveryScreen) {
                 ++poses;
                 std::vector<SceneObject*> panels;
                 for (SceneObject* obj : host.engine().allObjects())
-                    // A button shown in place of another (the language switch) is no panel.
-                    if (canvasOf(*obj) && !obj->get<Canvas>() && !obj->get<Button>() && obj->tag() != "english" &&
+                    // A button shown in place of another (the language switch) is no panel; a
+                    // card that only takes the taps behind it (a boss's pop-up) is one.
+                    if (canvasOf(*obj) && !obj->get<Canvas>() && !pressable(*obj) && obj->tag() != "english" &&
                         obj->tag() != "persian" && closed(*obj) && holdsInterface(*obj))
                         panels.push_back(obj);
                 for (SceneObject* panel : panels) {

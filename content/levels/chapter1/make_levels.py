@@ -372,8 +372,8 @@ def boss_level(index):
         return {"name": "Boss Switch %d" % n, "position": [x, y], "layer": 2, "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
             {"type": "BossSwitches"}], "children": [
-            {"name": "Up", "components": [picture("pieces/boss_switch", [0.8, 0.8], 3)]},
-            {"name": "Pressed", "active": False, "components": [picture("pieces/button_down", [0.72, 0.72], 3)]}]}
+            {"name": "Up", "components": [picture("pieces/boss_lever", [0.8, 0.8], 3)]},
+            {"name": "Pressed", "active": False, "components": [picture("pieces/boss_lever_down", [0.8, 0.8], 3)]}]}
 
     kids = [
         # 0-6 vanish when the boss is turned off.
@@ -426,7 +426,7 @@ def boss_level(index):
     hint = note("Step on both switches. Never stop in the guns' row!",
                 "روی هر دو کلید برو. هرگز در ردیف تفنگ‌ها نایست!")
     doc = {"about": "The jungle boss: two switches beat it; its guns sweep the top row.", "model": "grid",
-           "frame": "levels/frame_boss1.json", "par": len(BOSS_SOLUTION), "solution": BOSS_SOLUTION,
+           "frame": "levels/frame_boss1.json", "title": {"en": "The jungle boss", "fa": "غول جنگل"}, "par": len(BOSS_SOLUTION), "solution": BOSS_SOLUTION,
            "numbers": star_numbers(len(BOSS_SOLUTION)),
            "map": rows, "legend": {"#": "Wall", "B": ["GridBlue", "Floor"], "f": "Floor"},
            "extras": [manager, panel, hint]}

@@ -261,10 +261,11 @@ def boss_level(index):
     splash = {"name": "Boss Splash", "active": False, "components": [
         {"type": "ParticleEffect", "color": "#e63946", "count": 24, "lifetime": 0.9, "speed": 3}]}
     panel = {"name": "Boss Canvas", "prefab": "Canvas", "children": [
-        pieces.boss_won("The boss is beaten!", "غول شکست خورد!", 72, "+ 100", "#457b9d", "Chapter2LevelsMenu", width=700)]}
+        pieces.boss_won("The frost monster is beaten!", "هیولای یخی شکست خورد!", 64, "+ 100", "#457b9d", "Chapter2LevelsMenu", width=700)]}
     hint_obj = note("Hit the eye while it is open, four times.", "وقتی چشمش باز است چهار بار به آن بزن.")
     legend = {"#": "Wall", "B": ["GridBlue", "Floor"], "c": ["Coin", "Floor"], "f": "Floor"}
-    doc = {"about": "The moving boss: four hits on its open eye.", "model": "grid", "frame": "levels/frame_boss.json"}
+    doc = {"about": "The moving boss: four hits on its open eye.", "model": "grid", "frame": "levels/frame_boss.json",
+           "title": {"en": "The frost monster", "fa": "هیولای یخی"}}
     doc["par"] = len(BOSS_SOLUTION)
     doc["solution"] = BOSS_SOLUTION
     doc.update({"numbers": star_numbers(len(BOSS_SOLUTION)),

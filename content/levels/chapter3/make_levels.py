@@ -462,7 +462,7 @@ def boss(switches, at):
         {"type": "ParticleEffect", "color": "#ffd60a", "count": 40, "lifetime": 1, "speed": 4}]}]
     for i, (sx, sy) in enumerate(switches):
         kids.append(looks({"name": "Boss Switch %d" % (i + 1), "position": [sx, sy], "layer": 2, "components": [
-            picture("pieces/boss_switch", (0.8, 0.8), 3),
+            picture("pieces/boss_lever", (0.8, 0.8), 3),
             {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5]},
             {"type": "HalloweenBossSwitches"}]}))
     manager = {"name": "Halloween Boss", "position": [0, 0], "components": [
@@ -556,6 +556,7 @@ def level(n, about, about_fa, rows, solution=None, has_boss=False):
     if has_boss:
         extras += boss(switches, king)
         doc["about"] += " The chapter ends with the Halloween boss."
+        doc["title"] = {"en": "The pumpkin king", "fa": "پادشاه کدو"}
     doc["extras"] = extras + [note(about, about_fa)]
     return doc
 
