@@ -60,8 +60,8 @@ LEVELS = [
         "#.#...##",
         "########",
     ]),
-    ("Two friends again: a wall that stops one may let the other slide on.",
-     "باز دو دوست: دیواری که یکی را نگه می\u200cدارد شاید دیگری را رها کند.", [
+    ("A friend right in front holds the other back, even when that friend slides away too.",
+     "دوستی که درست جلوی دیگری است او را نگه می\u200cدارد، حتی اگر خودش با همان حرکت برود.", [
         "########",
         "##...#.#",
         "#...#..#",
@@ -265,7 +265,40 @@ def write_all():
             if text in seen:
                 raise SystemExit("level %d: the note \"%s\" is used twice" % (i + 1, text))
             seen.add(text)
+        if i + 1 == HOLDING_LEVEL:
+            needs_holding(rows, "chapter 1, level %d" % HOLDING_LEVEL)
         write(os.path.join(HERE, "level%02d.json" % (i + 1)), ray_level(i + 1, about, about_fa, rows))
+
+
+# The level whose note teaches that a friend right in front holds a character
+# back, even when that friend slides away in the same swipe.
+HOLDING_LEVEL = 4
+
+
+def needs_holding(rows, what):
+    """Stops the writer unless every par line of the map has a swipe in which
+    a friend right in front holds a character back while sliding away: a
+    player who has not learnt it finds no line of par swipes."""
+    model = puzzle.Model(rows, KINDS)
+    par = puzzle.measure(model, trials=1)["par"]
+    start = model.start()
+    seen, layer = {puzzle.key(model, start)}, [start]
+    for _ in range(par):
+        nxt = []
+        for st in layer:
+            for d in puzzle.DIRS:
+                if model.held(st, d):
+                    continue
+                after = model.swipe(st, d)
+                if after is None:
+                    continue
+                if model.won(after):
+                    raise SystemExit("%s: it is won in %d swipes without a friend holding another back" % (what, par))
+                k = puzzle.key(model, after)
+                if k not in seen:
+                    seen.add(k)
+                    nxt.append(after)
+        layer = nxt
 
 
 def ray_level(n, about, about_fa, rows):
