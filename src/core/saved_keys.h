@@ -25,6 +25,8 @@ inline constexpr const char* kChapter3Bought = "chapter3buy";
 inline constexpr const char* kBoss1Killed = "boss1killed";
 inline constexpr const char* kBoss2Killed = "boss2killed";
 
+// 1 = the intro of chapter c (1 to 3) was played once: its first level now starts without it.
+inline std::string chapterIntroSeen(int c) { return "chapter" + std::to_string(c) + "introSeen"; }
 // 1 = level n may be started (the name says the opposite of the value).
 inline std::string levelOpen(int n) { return std::to_string(n) + "isLocked"; }
 // Best star count of level n, 0 to 3.

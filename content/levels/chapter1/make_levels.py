@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import puzzle  # noqa: E402
-from level_pieces import boss_won, note, picture, proven, sprite, star_numbers  # noqa: E402
+from level_pieces import boss_won, for_touch, note, picture, proven, sprite, star_numbers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
@@ -29,6 +29,10 @@ LEGEND = {"#": "Wall", "B": "Blue", "P": "Pink", "N": "Green", "G": "Goal", "2":
           "x": "Spike", "D": "Door"}
 KINDS = {"#": "wall", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal", "c": "coin",
          "x": "deadly", "b": "button:D", "D": "door"}
+
+# The first note on a touch screen, which has no arrow keys to press.
+FIRST_NOTE_TOUCH = ("Swipe: Blue slides until a wall stops it. Bring Blue to the goal.",
+                    "بکشید: آبی تا وقتی دیواری جلویش را بگیرد سر می\u200cخورد. آبی را به هدف برسانید.")
 
 # (note, note in Persian, map)
 LEVELS = [
@@ -319,6 +323,7 @@ def ray_level(n, about, about_fa, rows):
         doc["links"] = links
     doc["extras"] = [note(about, about_fa)]
     if n == 1:
+        doc["extras"] = [for_touch(doc["extras"][0], *FIRST_NOTE_TOUCH)]
         doc["extras"].append(swipe_hand(puzzle.Model(rows, KINDS), line[0]))
     return doc
 
