@@ -761,8 +761,30 @@ def level_menu(chapter):
               "#ffffff", 1000003) + [
         anchored(button("Skip", (880, 200), (260, 140), "Skip", "رد کن", [call("@UI", skip)], "#ffffff", INK, 1000005, 50,
                         text_color=INK), 1, 0)], active=False))
+    canvas += intro_again(chapter)
     objects.append({"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas})
     return {"objects": objects}
+
+
+def intro_again(chapter):
+    """The chapter's intro plays before its first level once; this small
+    button beside Back shows it again, for no heart and starting nothing."""
+    clip = CHAPTERS[chapter][6]
+    shown = "@Intro Again"
+    again = anchored(button("Intro Button", (880, 160), (260, 140), "Intro", "آغاز فصل", [call(shown, "PlayVideo")],
+                            SKY, SKY_EDGE, 20, 46, text_color=INK), 0.5, 0)
+    player = obj("Intro Again", (540, 960), [{"type": "VideoPlayer", "clip": clip, "length": 4},
+                                             {"type": "PlayVideoClip", "panel": "@Intro Again Panel"}])
+    panel = obj("Intro Again Panel", (0, 0), [{"type": "LanguageScript"}], [
+        filling(obj("Intro Again Blocker", (540, 960), [{"type": "Button", "size": [1080, 1920], "onClick": []},
+                                                        sprite("Rectangle", (1, 1), [0, 0, 0, 0], 1000001)]))] +
+        [obj("Intro Again Plate", (540, 1440), [sprite("RoundedRectangle", (760, 300), [0.11, 0.21, 0.34, 0.72],
+                                                       1000002, radius=0.25)])] +
+        texts("Intro Again Title", INTRO_TITLES[chapter][0], INTRO_TITLES[chapter][1], (540, 1440), (700, 260), 96,
+              "#ffffff", 1000003) + [
+        anchored(backed(button("Intro Close", (880, 200), (260, 140), "Close", "بستن", [call(shown, "StopVideo")],
+                               "#ffffff", INK, 1000005, 50, text_color=INK)), 1, 0)], active=False)
+    return [again, player, panel]
 
 
 # Buttons the back key presses (besides the panels' back buttons): each panel's

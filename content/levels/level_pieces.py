@@ -17,9 +17,9 @@ def picture(name, size, order, color="#ffffff", **more):
     return d
 
 
-def label(name, tag, pos, text, size=56, color="#1d3557", width=760):
+def label(name, tag, pos, text, size=56, color="#1d3557", width=760, order=62):
     comp = {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "size": [width, 110],
-            "sortingOrder": 62}
+            "sortingOrder": order}
     if tag == "persian":
         comp["rightToLeft"] = True
         comp["text"] = text.translate(str.maketrans("0123456789", "۰۱۲۳۴۵۶۷۸۹"))  # as the game writes numbers
@@ -28,13 +28,16 @@ def label(name, tag, pos, text, size=56, color="#1d3557", width=760):
 
 # A boss's reward in a dark gold that reads on the pop-up's white card (7:1).
 REWARD_INK = "#8a4b00"
+# The beaten boss's pop-up and its dim stand over the level's note and its
+# interface, as the result pop-up's do.
+WON = 250
 
 
 def boss_won(title, title_fa, title_size, reward, outline, levels_menu, width=760):
     """The pop-up of a beaten boss: its title, the coins it pays and the way
     back to its chapter's levels (`levels_menu`, an operation of the UI)."""
     return {"name": "Boss Won", "position": [540, 1000], "scale": [0, 0], "components": [
-        sprite("RoundedRectangle", [860, 760], "#ffffff", 60, cornerRadius=0.12, outlineColor=outline,
+        sprite("RoundedRectangle", [860, 760], "#ffffff", WON, cornerRadius=0.12, outlineColor=outline,
                outlineWidth=10),
         {"type": "Button", "size": [860, 760]},
         {"type": "AnimationPlayer", "controller": "BossPopUp"},
@@ -43,25 +46,25 @@ def boss_won(title, title_fa, title_size, reward, outline, levels_menu, width=76
      "children": [
          # The level behind dims (its own scale undoes the card's pop, so it keeps to the screen).
          {"name": "Dim", "position": [0, -40], "components": [
-             sprite("Rectangle", [1080, 1920], [0, 0, 0, 0.45], 55),
+             sprite("Rectangle", [1080, 1920], [0, 0, 0, 0.45], WON - 5),
              {"type": "Button", "size": [1080, 1920], "onClick": []},
              {"type": "ScreenAnchor", "fill": True}]},
-         label("Title", "english", [0, 230], title, title_size, width=width),
-         label("Title Fa", "persian", [0, 230], title_fa, title_size, width=width),
+         label("Title", "english", [0, 230], title, title_size, width=width, order=WON + 2),
+         label("Title Fa", "persian", [0, 230], title_fa, title_size, width=width, order=WON + 2),
          {"name": "Coin", "position": [-90, 60], "components": [
-             sprite("Circle", [90, 90], "#ffd166", 61, outlineColor="#fb8500", outlineWidth=6)]},
-         label("Reward", "english", [60, 60], reward, 64, REWARD_INK, width=width),
-         label("Reward Fa", "persian", [60, 60], reward, 64, REWARD_INK, width=width),
+             sprite("Circle", [90, 90], "#ffd166", WON + 1, outlineColor="#fb8500", outlineWidth=6)]},
+         label("Reward", "english", [60, 60], reward, 64, REWARD_INK, width=width, order=WON + 2),
+         label("Reward Fa", "persian", [60, 60], reward, 64, REWARD_INK, width=width, order=WON + 2),
          {"name": "Levels", "prefab": "BigButton", "position": [0, -200], "components": [
-             {"type": "Sprite", "sortingOrder": 63},
+             {"type": "Sprite", "sortingOrder": WON + 3},
              {"type": "Button", "onClick": [{"target": "@/Button Sound", "op": "PlaySound", "args": []},
                                             {"target": "@/UI", "op": levels_menu, "args": []}]}],
           "children": [
               {"name": "Text", "tag": "english", "components": [
-                  {"type": "TextLabel", "text": "Levels", "sortingOrder": 64}]},
+                  {"type": "TextLabel", "text": "Levels", "sortingOrder": WON + 4}]},
               {"name": "Text Fa", "tag": "persian", "components": [
                   {"type": "TextLabel", "text": "مراحل", "rightToLeft": True, "fontSize": 64,
-                   "color": "#1d3557", "size": [600, 120], "sortingOrder": 64}]}]}]}
+                   "color": "#1d3557", "size": [600, 120], "sortingOrder": WON + 4}]}]}]}
 
 
 PACE = 10  # seconds a player may take over each swipe of the par line and keep three stars
@@ -92,6 +95,14 @@ def note(en, fa):
         {"name": "Note Fa", "prefab": "Label", "tag": "persian", "position": [540, 1580],
          "components": [{"type": "TextLabel", "text": fa, "fontSize": 46, "color": "#1d3557", "size": [980, 150],
                          "rightToLeft": True}, dict(top)]}]}
+
+
+def for_touch(level_note, en, fa):
+    """A note that names the arrow keys says `en` and `fa` instead where the
+    player plays by touch (TouchText: the host knows which it is)."""
+    for child, text in zip(level_note["children"], (en, fa)):
+        child["components"].append({"type": "TouchText", "text": text})
+    return level_note
 
 
 def proven(model, what):

@@ -315,6 +315,23 @@ class Model:
             new[i] = p
         return new
 
+    def held(self, st, d):
+        """The characters a friend right in front keeps where they are in
+        swiping `d` from `st`, although that friend slides away in the same
+        swipe (the friend's place is judged before anyone moves)."""
+        after = self.swipe(st, d)
+        if after is None:
+            return []
+        movers, inv = st[0], st[4]
+        dx, dy = STEP[OPPOSITE[d] if inv else d]
+        at = {c: i for i, c in enumerate(movers)}
+        out = []
+        for i, c in enumerate(movers):
+            o = at.get((c[0] + dx, c[1] + dy))
+            if o is not None and after[0][i] == c and after[0][o] != movers[o]:
+                out.append(i)
+        return out
+
     def won(self, st):
         ms = {c for c, g in zip(st[0], self.guy) if not g}
         return all(g in ms for g in self.goals)

@@ -62,6 +62,7 @@ const char* kUsage =
     "                                             %s\n"
     "       zubo --level FILE [--headless ...]      play one level file (in the window, again at every save)\n"
     "  --size WxH      the screen in pixels (default: a 540x960 window, a 540x960 screenshot)\n"
+    "  --touch         headless and screenshots: a touch screen, as a phone's (the notes say swipe, not keys)\n"
     "       zubo --help                           this text\n"
     "  --content DIR   the content folder (default: the one beside the executable or in the source tree)\n"
     "  --frames N      0 to 100000 frames\n"
@@ -78,7 +79,7 @@ struct Args {
     std::string scene, script, dump, screenshot, dataDir, content, level, solve;
     int frames = -1;
     int width = 540, height = 960;
-    bool sizeGiven = false;
+    bool sizeGiven = false, touch = false;
 };
 
 // The usage with the generator's words in their place.
@@ -110,6 +111,7 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
         else if (f == "--check") a.check = true;
         else if (f == "--report") a.report = true;
         else if (f == "--json") a.json = true;
+        else if (f == "--touch") a.touch = true;
         else if (f == "--generate") {
             a.generate = true;
             while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) a.generateWords.push_back(argv[++i]);
@@ -159,6 +161,7 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
     if (!run && !a.script.empty()) return err = "--script goes with --headless or --screenshot", false;
     if (!run && !a.scene.empty()) return err = "--scene goes with --headless or --screenshot", false;
     if (!run && a.frames >= 0) return err = "--frames goes with --headless or --screenshot", false;
+    if (!run && a.touch) return err = "--touch goes with --headless or --screenshot", false;
     if (a.headless && !a.screenshot.empty()) return err = "--headless and --screenshot do not go together", false;
     if ((a.check || a.report) && (run || !a.dataDir.empty()))
         return err = "--check and --report go with --content alone", false;
@@ -394,6 +397,7 @@ int main(int argc, char** argv) {
         // Today's date, so that a run on a player's own folder writes no date from another moment.
         o.start = zubo::SystemClock().now();
         if (!a.screenshot.empty()) o.screen = {a.width, a.height};
+        o.screen.touch = a.touch;
         zubo::HeadlessHost host(o);
         const auto tell = [](zubo::SaveTrouble t) {
             if (t != zubo::SaveTrouble::None) std::fprintf(stderr, "zubo: %s\n", zubo::saveTroubleText(t, false).c_str());

@@ -27,6 +27,8 @@ inline constexpr const char* kBoss2Killed = "boss2killed";
 // 1 once the Halloween boss was beaten (it pays nothing; its level grid tile shows it).
 inline constexpr const char* kBoss3Killed = "boss3killed";
 
+// 1 = the intro of chapter c (1 to 3) was played once: its first level now starts without it.
+inline std::string chapterIntroSeen(int c) { return "chapter" + std::to_string(c) + "introSeen"; }
 // 1 = level n may be started (the name says the opposite of the value).
 inline std::string levelOpen(int n) { return std::to_string(n) + "isLocked"; }
 // Best star count of level n, 0 to 3.

@@ -98,10 +98,14 @@ void UImanager::ResetButton() {
     engine().loadScene(current);
 }
 
-void UImanager::startIntro(const Ref<VideoPlayer>& vp, const char* field) {
+void UImanager::startIntro(int chapter, const Ref<VideoPlayer>& vp, const char* field) {
     GlobalControl* g = menus::globalControl(*this);
     if (!g || g->life < 1) return;
     introSpent_ = false;
+    if (engine().services().store().getInt(keys::chapterIntroSeen(chapter + 1), 0) == 1) {
+        endIntro(chapter, nullptr);
+        return;
+    }
     menus::setShown(*this, panel, "panel", true);
     if (vp)
         vp->Play();
@@ -109,9 +113,9 @@ void UImanager::startIntro(const Ref<VideoPlayer>& vp, const char* field) {
         menus::reportMissing(*this, field);
 }
 
-void UImanager::LoadScene1() { startIntro(vp1, "vp1"); }
-void UImanager::LoadScene22() { startIntro(vp2, "vp2"); }
-void UImanager::LoadScene43() { startIntro(vp3, "vp3"); }
+void UImanager::LoadScene1() { startIntro(0, vp1, "vp1"); }
+void UImanager::LoadScene22() { startIntro(1, vp2, "vp2"); }
+void UImanager::LoadScene43() { startIntro(2, vp3, "vp3"); }
 
 void UImanager::endIntro(int chapter, VideoPlayer* ended) {
     // The end of the video and the skip button both come here; only the
@@ -132,6 +136,7 @@ void UImanager::endIntro(int chapter, VideoPlayer* ended) {
         return;
     }
     introSpent_ = true;
+    engine().services().store().setInt(keys::chapterIntroSeen(chapter + 1), 1);
     g->LoseHeart();
     engine().loadScene(first);
 }

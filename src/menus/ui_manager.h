@@ -2,7 +2,8 @@
 // retry, level menus, the main menu, erasing all progress and quitting.
 //
 // Scene list: 0 main menu; 1-21 chapter 1, 22-42 chapter 2, 43-63 chapter 3
-// (the first of each is behind the chapter's intro); the level menus are
+// (the first of each is behind the chapter's intro, which plays the first
+// time only; the level menu's own button shows it again); the level menus are
 // loaded by name.
 #pragma once
 
@@ -45,7 +46,7 @@ public:
     void LoadScene(int32_t t);
 
 private:
-    void startIntro(const Ref<VideoPlayer>& vp, const char* field);
+    void startIntro(int chapter, const Ref<VideoPlayer>& vp, const char* field);
     void endIntro(int chapter, VideoPlayer* ended);
     void levelMenu(int chapter);
     bool nextChapterOpen(int chapter) const;  // chapter 2 or 3

@@ -87,6 +87,10 @@ public:
     virtual void loadRewardedAd(const std::string& adUnitId, const AdRequest& request, LoadDone<RewardedAd> done) = 0;
     virtual void loadInterstitialAd(const std::string& adUnitId, const AdRequest& request,
                                     LoadDone<InterstitialAd> done) = 0;
+    // Whether the service keeps a banner along the bottom of the screen, for
+    // which a level leaves room. The desktop and the browser have no ad
+    // network, so their services show none.
+    virtual bool showsBanner() const { return false; }
 };
 
 enum class PrivacyOptionsRequirement { Unknown = 0, Required = 1, NotRequired = 2 };

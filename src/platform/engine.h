@@ -74,6 +74,8 @@ struct ScreenSize {
     int width = 1080;
     int height = 1920;
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
+    // The player plays by touch (a phone, a tablet): the words name the swipe alone.
+    bool touch = false;
 };
 
 class Engine {

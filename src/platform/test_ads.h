@@ -86,6 +86,8 @@ public:
         calls.push_back("loadInterstitialAd " + adUnitId);
         interstitialLoads.push_back(std::move(done));
     }
+    bool showsBanner() const override { return banner; }
+    bool banner = false;
 
     // Each finishes the oldest waiting operation; false when none waits.
     bool finishInitialize() {

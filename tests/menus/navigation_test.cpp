@@ -67,7 +67,7 @@ TEST_F(Navigation, OpenLevelStartSpendsAHeart) {
     EXPECT_EQ(global().life, 0);
 }
 
-TEST_F(Navigation, IntroSkipOrEndSpendsOneHeartAndStartsTheChapter) {
+TEST_F(Navigation, IntroSkipOrEndSpendsOneHeartAndStartsTheChapterAndIsNotPlayedAgain) {
     struct Case {
         int chapter;
         bool skip;
@@ -97,6 +97,19 @@ TEST_F(Navigation, IntroSkipOrEndSpendsOneHeartAndStartsTheChapter) {
         }
         EXPECT_EQ(global().life, 2);
         EXPECT_EQ(activeScene(), UImanager::kChapterFirst[c.chapter]);
+
+        // Seen once: the next start goes straight to the level, for its heart.
+        const std::string seen = keys::chapterIntroSeen(c.chapter + 1);
+        EXPECT_EQ(h.store().getInt(seen), 1);
+        auto& again = levelMenuWithIntros(3);
+        VideoPlayer* vpAgain[3] = {again.vp1.get(), again.vp2.get(), again.vp3.get()};
+        (again.*start[c.chapter])();
+        EXPECT_FALSE(again.panel->activeSelf());
+        EXPECT_EQ(vpAgain[c.chapter]->plays, 0);
+        EXPECT_EQ(global().life, 2);
+        h.frame();
+        EXPECT_EQ(activeScene(), UImanager::kChapterFirst[c.chapter]);
+        h.store().setInt(seen, 0);
     }
 }
 

@@ -155,9 +155,39 @@ public:
         if (screen.w == kContrastScreen.w && screen.h == kContrastScreen.h) checkContrast(e, v, where, scope);
     }
 
+    // An open panel's dim darkens the whole screen, and everything of its
+    // scene outside the panel is drawn under it.
+    void checkDim(HeadlessHost& host, const std::string& scene, const Screen& screen, const SceneObject& panel) {
+        Engine& e = host.engine();
+        View v = View::of(e);
+        const std::string where = scene + " [" + std::to_string(screen.w) + "x" + std::to_string(screen.h) + "]: ";
+        for (Sprite* dim : panel.getAllInChildren<Sprite>()) {
+            if (dim->object().name() != "Dim" || !inside(dim->object(), &panel)) continue;
+            auto over = drawOrder(*dim);
+            if (!over) continue;
+            const SceneObject& o = dim->object();
+            Vec2 c = designPosition(v, o), sc = o.transform().lossyScale(), st = designStretch(v, o);
+            float w = std::abs(dim->size.x * sc.x * st.x), h = std::abs(dim->size.y * sc.y * st.y);
+            if (c.x - w / 2 > 1 || c.x + w / 2 < v.design.x - 1 || c.y - h / 2 > 1 || c.y + h / 2 < v.design.y - 1)
+                report(where + path(o) + ": the dim leaves part of the screen undimmed");
+            for (Component* other : e.components()) {
+                if (inside(other->object(), &panel) || waiting(other->object())) continue;
+                if (auto at = drawOrder(*other); at && !(*at < *over))
+                    report(where + path(other->object()) + " is drawn over " + path(o));
+            }
+        }
+    }
+
     std::vector<std::string> problems;
 
 private:
+    // Inside a panel that is not open: not on the screen.
+    static bool waiting(const SceneObject& o) {
+        for (const Transform* t = &o.transform(); t && !t->object().get<Canvas>(); t = t->parent())
+            if (closed(t->object())) return true;
+        return false;
+    }
+
     // The same fault on several screens is told once, with the first screen it was seen on.
     void report(const std::string& what) {
         std::string key = what;
@@ -299,6 +329,16 @@ TEST(ScreenLayout, EveryButtonAndTextOfEveryScenePassesOnEveryScreen) {
                     if (canvasOf(*obj) && !obj->get<Canvas>() && !pressable(*obj) && obj->tag() != "english" &&
                         obj->tag() != "persian" && closed(*obj) && holdsInterface(*obj))
                         panels.push_back(obj);
+                // Every dim, with the panel or pop-up it darkens for open.
+                for (SceneObject* obj : host.engine().allObjects()) {
+                    if (language != "english" || obj->name() != "Dim" || !canvasOf(*obj)) continue;
+                    SceneObject* panel = obj->transform().parent() ? &obj->transform().parent()->object() : obj;
+                    for (Transform* t = panel->transform().parent(); t && !t->object().get<Canvas>(); t = t->parent())
+                        if (closed(t->object())) panel = &t->object();
+                    std::vector<Undo> undo = open(*panel);
+                    checker.checkDim(host, scene + " with " + path(*panel) + " open", screen, *panel);
+                    close(undo);
+                }
                 for (SceneObject* panel : panels) {
                     std::vector<Undo> undo = open(*panel);
                     checker.check(host, scene + " with " + path(*panel) + " open", screen, language, panel);

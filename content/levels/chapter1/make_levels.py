@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import puzzle  # noqa: E402
-from level_pieces import boss_won, note, picture, proven, sprite, star_numbers  # noqa: E402
+from level_pieces import boss_won, for_touch, note, picture, proven, sprite, star_numbers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
@@ -29,6 +29,10 @@ LEGEND = {"#": "Wall", "B": "Blue", "P": "Pink", "N": "Green", "G": "Goal", "2":
           "x": "Spike", "D": "Door"}
 KINDS = {"#": "wall", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal", "c": "coin",
          "x": "deadly", "b": "button:D", "D": "door"}
+
+# The first note on a touch screen, which has no arrow keys to press.
+FIRST_NOTE_TOUCH = ("Swipe: Blue slides until a wall stops it. Bring Blue to the goal.",
+                    "بکشید: آبی تا وقتی دیواری جلویش را بگیرد سر می\u200cخورد. آبی را به هدف برسانید.")
 
 # (note, note in Persian, map)
 LEVELS = [
@@ -60,8 +64,8 @@ LEVELS = [
         "#.#...##",
         "########",
     ]),
-    ("Two friends again: a wall that stops one may let the other slide on.",
-     "باز دو دوست: دیواری که یکی را نگه می\u200cدارد شاید دیگری را رها کند.", [
+    ("A friend right in front holds the other back, even when that friend slides away too.",
+     "دوستی که درست جلوی دیگری است او را نگه می\u200cدارد، حتی اگر خودش با همان حرکت برود.", [
         "########",
         "##...#.#",
         "#...#..#",
@@ -265,7 +269,40 @@ def write_all():
             if text in seen:
                 raise SystemExit("level %d: the note \"%s\" is used twice" % (i + 1, text))
             seen.add(text)
+        if i + 1 == HOLDING_LEVEL:
+            needs_holding(rows, "chapter 1, level %d" % HOLDING_LEVEL)
         write(os.path.join(HERE, "level%02d.json" % (i + 1)), ray_level(i + 1, about, about_fa, rows))
+
+
+# The level whose note teaches that a friend right in front holds a character
+# back, even when that friend slides away in the same swipe.
+HOLDING_LEVEL = 4
+
+
+def needs_holding(rows, what):
+    """Stops the writer unless every par line of the map has a swipe in which
+    a friend right in front holds a character back while sliding away: a
+    player who has not learnt it finds no line of par swipes."""
+    model = puzzle.Model(rows, KINDS)
+    par = puzzle.measure(model, trials=1)["par"]
+    start = model.start()
+    seen, layer = {puzzle.key(model, start)}, [start]
+    for _ in range(par):
+        nxt = []
+        for st in layer:
+            for d in puzzle.DIRS:
+                if model.held(st, d):
+                    continue
+                after = model.swipe(st, d)
+                if after is None:
+                    continue
+                if model.won(after):
+                    raise SystemExit("%s: it is won in %d swipes without a friend holding another back" % (what, par))
+                k = puzzle.key(model, after)
+                if k not in seen:
+                    seen.add(k)
+                    nxt.append(after)
+        layer = nxt
 
 
 def ray_level(n, about, about_fa, rows):
@@ -286,6 +323,7 @@ def ray_level(n, about, about_fa, rows):
         doc["links"] = links
     doc["extras"] = [note(about, about_fa)]
     if n == 1:
+        doc["extras"] = [for_touch(doc["extras"][0], *FIRST_NOTE_TOUCH)]
         doc["extras"].append(swipe_hand(puzzle.Model(rows, KINDS), line[0]))
     return doc
 

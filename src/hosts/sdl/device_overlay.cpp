@@ -63,7 +63,7 @@ void DeviceOverlay::draw(SceneDrawer& d, SDL_Rect vp) {
     };
     if (adsOurs_ && ads.showing()) {
         const AdSimulator::Showing& s = *ads.showing();
-        d.box(vp, 540, 960, 1080, 1920, {40, 44, 80, 255}, 0);
+        d.cover(vp, {40, 44, 80, 255});
         say("Advertisement", "تبلیغ", 1300, 90, white);
         say("(a stand-in for a real ad)", "(به جای یک تبلیغ واقعی)", 1180, 44, {200, 200, 220, 255});
         if (s.rewarded) {
@@ -79,7 +79,7 @@ void DeviceOverlay::draw(SceneDrawer& d, SDL_Rect vp) {
         d.box(vp, 980, 1820, 100, 100, {255, 255, 255, 230}, 0.5f);
         d.line(vp, "X", 980, 1820, 60, ink);
     } else if (consentOurs_ && consent.formShowing() != ConsentSimulator::Form::None) {
-        d.box(vp, 540, 960, 1080, 1920, shade, 0);
+        d.cover(vp, shade);
         d.box(vp, 540, 960, 900, 800, white, 0.08f);
         if (consent.formShowing() == ConsentSimulator::Form::Consent)
             say("Your privacy", "حریم خصوصی شما", 1250, 70, ink);
@@ -92,7 +92,7 @@ void DeviceOverlay::draw(SceneDrawer& d, SDL_Rect vp) {
         d.box(vp, 540, 740, 760, 130, {142, 202, 230, 255}, 0.45f);
         say("No, general ads only", "نه، فقط تبلیغ‌های عمومی", 740, 48, ink);
     } else if (reviewOurs_ && review.dialogShowing()) {
-        d.box(vp, 540, 960, 1080, 1920, shade, 0);
+        d.cover(vp, shade);
         d.box(vp, 540, 960, 860, 600, white, 0.08f);
         say("Enjoying Zubo?", "از زوبو خوشت می‌آید؟", 1150, 70, ink);
         say("Tap a star to rate it", "برای امتیاز روی یک ستاره بزن", 1060, 44, ink);

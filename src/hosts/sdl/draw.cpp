@@ -70,6 +70,32 @@ struct Item {
     Component* c;
 };
 
+}  // namespace
+
+std::optional<DrawOrder> drawOrder(const Component& c) {
+    if (!c.isActiveAndEnabled()) return std::nullopt;
+    int order = 0;
+    if (auto* s = dynamic_cast<const Sprite*>(&c)) {
+        if (!s->shown) return std::nullopt;
+        order = s->sortingOrder;
+    } else if (auto* t = dynamic_cast<const TextLabel*>(&c)) {
+        if (t->text.empty()) return std::nullopt;
+        order = t->sortingOrder;
+    } else if (auto* p = dynamic_cast<const ParticleEffect*>(&c)) {
+        if (!p->isPlaying()) return std::nullopt;
+        order = 5000;
+    } else if (auto* v = dynamic_cast<const VideoPlayer*>(&c)) {
+        if (!v->playing()) return std::nullopt;
+        order = 1000000;
+    } else {
+        return std::nullopt;
+    }
+    Canvas* cv = canvasOf(c.object());
+    return DrawOrder{cv ? 1 : 0, cv ? cv->sortingOrder * 100000 + order : order};
+}
+
+namespace {
+
 Color feedback(Color c, const SceneObject& o) {
     if (auto* b = o.get<Button>()) {
         float f = !b->interactable ? 0.6f : b->pressed ? 0.82f : b->hovered ? 1.1f : 1.0f;
@@ -191,25 +217,7 @@ void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
     size_t index = 0;
     for (Component* c : engine.components()) {
         ++index;
-        if (!c->isActiveAndEnabled()) continue;
-        int order = 0;
-        if (auto* s = dynamic_cast<Sprite*>(c)) {
-            if (!s->shown) continue;
-            order = s->sortingOrder;
-        } else if (auto* t = dynamic_cast<TextLabel*>(c)) {
-            if (t->text.empty()) continue;
-            order = t->sortingOrder;
-        } else if (auto* p = dynamic_cast<ParticleEffect*>(c)) {
-            if (!p->isPlaying()) continue;
-            order = 5000;
-        } else if (auto* v = dynamic_cast<VideoPlayer*>(c)) {
-            if (!v->playing()) continue;
-            order = 1000000;
-        } else {
-            continue;
-        }
-        Canvas* cv = canvasOf(c->object());
-        items.push_back({cv ? 1 : 0, cv ? cv->sortingOrder * 100000 + order : order, index, c});
+        if (auto at = drawOrder(*c)) items.push_back({at->layer, at->order, index, c});
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -407,6 +415,10 @@ void SceneDrawer::box(SDL_Rect vp, float x, float y, float w, float h, SDL_Color
     std::vector<SDL_FPoint> pts;
     for (auto& p : outline(s)) pts.push_back(m.map(Vec2{x, y} + p));
     fill(pts, c);
+}
+
+void SceneDrawer::cover(SDL_Rect vp, SDL_Color c) {
+    fill(SDL_FRect{float(vp.x), float(vp.y), float(vp.w), float(vp.h)}, c);
 }
 
 void SceneDrawer::line(SDL_Rect vp, const std::string& text, float x, float y, float size, SDL_Color c,

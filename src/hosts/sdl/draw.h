@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,16 @@
 #include "platform/text_layout.h"
 
 namespace zubo::sdl {
+
+// Where a component comes in the drawing of its scene: canvases over the
+// world, then by drawing order (a canvas's own order first), then by creation.
+// Empty for what draws nothing now (hidden, inactive, no text, not playing).
+struct DrawOrder {
+    int layer = 0;  // 0 world, 1 canvases
+    int order = 0;
+    bool operator<(const DrawOrder& o) const { return layer != o.layer ? layer < o.layer : order < o.order; }
+};
+std::optional<DrawOrder> drawOrder(const Component& c);
 
 class SceneDrawer {
 public:
@@ -43,6 +54,8 @@ public:
     // Drawing over the scene in design pixels (y up), for the device's own
     // forms: a rounded box centred at (x, y), and a line of text centred there.
     void box(SDL_Rect viewport, float x, float y, float w, float h, SDL_Color c, float radius = 0.2f);
+    // The whole viewport, whatever its shape (a form's dim, an ad's backing).
+    void cover(SDL_Rect viewport, SDL_Color c);
     void line(SDL_Rect viewport, const std::string& text, float x, float y, float size, SDL_Color c,
               bool rightToLeft = false);
 

@@ -455,6 +455,8 @@ struct WindowRun::State {
         ScreenSize s = enginePtr->screen();
         s.width = ww;
         s.height = wh;
+        // A touch screen may be found after the window opened.
+        s.touch = options.touchScreen ? options.touchScreen() : SDL_GetNumTouchDevices() > 0;
         enginePtr->setScreen(s);
         viewport = {0, 0, ow, oh};
     }

@@ -30,6 +30,9 @@ struct SdlOptions {
     std::function<void(Engine&)> start;
     // Replaces device services before the game starts (the browser's own forms).
     std::function<void(Services&)> provide;
+    // Whether the player plays by touch (the browser page asks the browser);
+    // by default, whether SDL knows a touch device.
+    std::function<bool()> touchScreen;
     int frames = -1;  // stop after this many frames (benchmarks); -1: until quit
 };
 

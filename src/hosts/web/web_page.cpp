@@ -307,6 +307,12 @@ EM_JS(void, zubo_js_open, (const char* url), {
     if (w) w.opener = null;
 });
 
+// A phone or a tablet: a screen that takes touch, and a finger for a pointer.
+EM_JS(int, zubo_js_touch_screen, (), {
+    var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    return (navigator.maxTouchPoints || 0) > 0 && coarse ? 1 : 0;
+});
+
 EM_JS(void, zubo_js_ended, (), {
     var f = document.getElementById('failed');
     if (f) { f.textContent = 'Zubo has ended. Reload the page to play again.'; f.style.display = 'block'; }
@@ -413,6 +419,8 @@ void beforeTurn(Engine& engine) {
 void runInPage(sdl::SdlOptions options, std::function<bool(int sceneIndex)> isLevel) {
     options.dataDir = "/data";
     openDataFolder(options.dataDir, [options, isLevel](const std::string& error) mutable {
+        const bool touch = zubo_js_touch_screen() != 0;
+        options.touchScreen = [touch] { return touch; };
         options.provide = [](Services& services) {
             page.notifications = std::make_unique<BrowserNotifications>(services.clock());
             page.app = std::make_unique<BrowserAppControl>([] {
