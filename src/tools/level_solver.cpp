@@ -627,7 +627,9 @@ bool wins(const SolverLevel& L, const std::vector<Swipe>& swipes) {
     return isWon(L, st);
 }
 
-Solution solve(const SolverLevel& L, size_t maxStates) {
+Solution solve(const SolverLevel& L, size_t maxStates) { return solveFrom(L, startOf(L), maxStates); }
+
+Solution solveFrom(const SolverLevel& L, const State& start, size_t maxStates) {
     Solution out;
     if (!L.unsupported.empty()) {
         out.why = L.unsupported;
@@ -644,7 +646,6 @@ Solution solve(const SolverLevel& L, size_t maxStates) {
     };
     std::map<Key, std::pair<Key, int>> from;  // state -> (previous, swipe)
     std::queue<State> todo;
-    State start = startOf(L);
     from[keyOf(start)] = {Key{}, -1};
     todo.push(start);
     while (!todo.empty()) {
@@ -669,6 +670,7 @@ Solution solve(const SolverLevel& L, size_t maxStates) {
             from[key] = {keyOf(s), d};
             if (from.size() > maxStates) {
                 out.why = "more than " + std::to_string(maxStates) + " positions; the search gave up";
+                out.gaveUp = true;
                 out.statesSeen = from.size();
                 return out;
             }

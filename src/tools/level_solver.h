@@ -159,9 +159,12 @@ struct Solution {
     std::vector<Swipe> swipes;  // the shortest win
     size_t statesSeen = 0;
     std::string why;  // when not solved
+    bool gaveUp = false;  // not solved because the search hit its limit, not because no line wins
 };
 
 Solution solve(const SolverLevel& level, size_t maxStates = 500000);
+// The same from a position reached in play.
+Solution solveFrom(const SolverLevel& level, const State& start, size_t maxStates = 500000);
 
 // Plays `swipes` in the model from the start; true when they win it.
 bool wins(const SolverLevel& level, const std::vector<Swipe>& swipes);
