@@ -51,6 +51,34 @@ def undo_button():
     return anchored(b, 1, 0)
 
 
+ADVICE_ARROWS = 3  # as many as a level has characters
+
+
+def no_way_out():
+    # Over the note's place on the top plate, on a plate of its own: the
+    # level's message area, clear of the board. Shown by the advisor.
+    plate = sprite("RoundedRectangle", (1000, 150), CARD, 70, RED_EDGE, 6, 0.3)
+    b = obj("No Way Out", (540, 1580), [plate, {"type": "ScreenAnchor", "anchor": [0.5, 1]}],
+            texts("No Way Out Line", "No way out from here: undo or retry",
+                  "از اینجا راهی نمانده: برگردید یا دوباره شروع کنید", (0, 0), (940, 110), 46, "#9b2226", 72),
+            active=False)
+    return b
+
+
+def advice_objects():
+    """The hint's arrows over the characters (world objects) and the advisor
+    that shows them and the "no way out" line from the level's model."""
+    arrows = [obj("Hint Arrow %d" % (i + 1), (0, 0), [picture("icons/hint_arrow", (0.8, 0.8), 15)], active=False)
+              for i in range(ADVICE_ARROWS)]
+    advisor = obj("Advisor", (0, 0), [{"type": "PlayAdvisor", "undo": "@/Undo", "noWayOut": "@/Canvas/No Way Out",
+                                       "undoButton": "@/Canvas/Undo",
+                                       "hintArrows": ["@/Hint Arrow %d" % (i + 1) for i in range(ADVICE_ARROWS)]}])
+    return arrows + [advisor]
+
+
+ADVICE = {"Advisor"} | {"Hint Arrow %d" % (i + 1) for i in range(ADVICE_ARROWS)}
+
+
 def level_undo():
     return obj("Undo", (0, 0), [{"type": "LevelUndo", "undoButton": "@/Canvas/Undo"}])
 
@@ -124,9 +152,9 @@ def hint_panel():
     o = ORDER + 200
     kids = [dim(o - 1), blocker("Hint Card", (540, 1000), (860, 760), o)]
     kids += texts("Hint Title", "A hint?", "راهنما؟", (540, 1260), (760, 110), 76, INK, o + 15)
-    kids += texts("Hint Note", "See the way through this level\nfor 20 coins. The level starts again.",
-                  "راه این مرحله را با ۲۰ سکه ببینید.\nمرحله از اول شروع می‌شود.", (540, 1120), (800, 150), 40, INK,
-                  o + 15)
+    kids += texts("Hint Note", "See the way through this level for 20 coins:\nan arrow shows each next swipe from here.",
+                  "راه این مرحله را با ۲۰ سکه ببینید:\nیک پیکان هر کشیدن بعدی را از همین‌جا نشان می‌دهد.", (540, 1120),
+                  (800, 150), 40, INK, o + 15)
     kids.append(button("Hint Buy", (540, 960), (560, 140), "Buy: 20 coins", "خرید: ۲۰ سکه",
                        [call(UI, "HintButtonAccept")], GREEN, GREEN_EDGE, o + 5, 52))
     kids.append(button("Hint No", (540, 810), (360, 140), "Close", "بستن", [call(UI, "HintButtonCancel"), PAUSE_BACK], RED,
@@ -230,7 +258,7 @@ def clock_and_result(frame):
             play_again_fields(component(o, "InLevelUI"))
 
 
-MINE = {"Undo", "Pause", "Pause Panel", "Retry Panel", "Quit Panel", "Hint Panel", "Help Panel"}
+MINE = {"Undo", "No Way Out", "Pause", "Pause Panel", "Retry Panel", "Quit Panel", "Hint Panel", "Help Panel"}
 # What the back key presses in a level: the pause button, each open panel's way
 # out, and the result pop-up's way to the level menu.
 BACK_KEY = {"Pause", "Resume", "Retry No", "Quit No", "Hint No", "Help Close", "To Menu"}
@@ -279,14 +307,15 @@ def main():
     for o in frame["objects"]:
         if o.get("name") == "Canvas":
             o["children"] = [c for c in o["children"] if c.get("name") not in MINE]
-            o["children"] += [undo_button(), pause_button(), pause_panel(), refresh_panel(), quit_panel(), hint_panel(), help_panel()]
+            o["children"] += [undo_button(), no_way_out(), pause_button(), pause_panel(), refresh_panel(), quit_panel(), hint_panel(), help_panel()]
             levels_button_asks(o)
         if o.get("name") == "UI":
             o["components"] = [c for c in o["components"] if c.get("type") != "InLevelUI"] + [in_level_ui()]
     clock_and_result(frame)
     mark_back_key(frame["objects"], BACK_KEY)
-    frame["objects"] = [o for o in frame["objects"] if o.get("name") not in ("Button Sound", "Purchase Sound", "Undo")]
-    frame["objects"] += [click_sound(), purchase_sound(), level_undo()]
+    frame["objects"] = [o for o in frame["objects"]
+                        if o.get("name") not in {"Button Sound", "Purchase Sound", "Undo"} | ADVICE]
+    frame["objects"] += [click_sound(), purchase_sound(), level_undo()] + advice_objects()
     add_click_sound(frame["objects"])
     with open(path, "w", encoding="utf-8") as f:
         json.dump(frame, f, ensure_ascii=False, indent=1)

@@ -26,6 +26,7 @@
 #include "tools/level_solve.h"
 #include "tools/parallel.h"
 #include "tools/level_solver.h"
+#include "tools/level_rules.h"
 #include "tools/level_watch.h"
 
 #ifdef ZUBO_HAS_SDL
@@ -407,6 +408,9 @@ int main(int argc, char** argv) {
         // The desktop's own ad, consent and review services, as in the window.
         zubo::tools::DeviceSimulators device(dataDir.empty() ? "" : dataDir + "/consent.txt", host.log());
         device.provide(host.engine().services());
+        // A designer's level file is not the scene list's: its advice would come from another map.
+        zubo::tools::LevelRules rules(lib);
+        if (!watch) host.engine().services().provide<zubo::tools::LevelRules>(rules);
         host.onFrame = [&device](double dt) { device.advance(dt); };
         host.engine().setSceneList(watch ? watch->sceneEntries() : lib.sceneEntries());
         if (!host.engine().loadSceneNow(index)) {
@@ -487,8 +491,10 @@ int main(int argc, char** argv) {
         auto it = lib.sounds().find(clip);
         return it != lib.sounds().end() && it->second.loop;
     };
-    o.start = [&lib, &watch, &a, inWindow](zubo::Engine& e) {
+    zubo::tools::LevelRules rules(lib);
+    o.start = [&lib, &watch, &a, &rules, inWindow](zubo::Engine& e) {
         if (inWindow && a.level.empty()) lib.load();
+        if (!watch) e.services().provide<zubo::tools::LevelRules>(rules);
         e.setSceneList(watch ? watch->sceneEntries() : lib.sceneEntries());
         e.loadSceneNow(watch ? watch->index() : 0);
     };

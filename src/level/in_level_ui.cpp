@@ -202,8 +202,7 @@ void InLevelUI::HintButton() {
 }
 
 void InLevelUI::HintButtonAccept() {
-    // Too late once the level is lost or left: the hint's restart would replace
-    // the menu the loss opens (or the restart it paid a heart for).
+    // Too late once the level is lost or left: there is no board left to show it on.
     if (attemptEnded()) return;
     SavedData& store = engine().services().store();
     if (coins::balance(store) < kHintPrice) {
@@ -214,12 +213,14 @@ void InLevelUI::HintButtonAccept() {
             level::reportMissing(*this, "notEnoughCoins is not an object with an animation player");
         return;
     }
-    attempt::decide(*this, AttemptOutcome::Left);
     coins::add(store, -kHintPrice);
     store.setInt(keys::levelHint(engine().activeSceneIndex()), 1);
     menus::ringPurchase(*this, purchaseSound);
-    LanguageScript::SetLanguageStatic();
-    level::reloadLevel(*this);
+    // The hint shows on the board from where the characters stand (the
+    // advisor's arrows): back to the level as it was, nothing restarted.
+    show(HintPanel, "HintPanel", false);
+    takeInput(pausePanelAnimator, false);
+    unfreeze(pauseOpen_);
 }
 
 void InLevelUI::HintButtonCancel() { show(HintPanel, "HintPanel", false); }

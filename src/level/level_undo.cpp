@@ -46,7 +46,10 @@ void LevelUndo::start() {
 
 void LevelUndo::listen() {
     if (auto* director = engine().findObjectOfType<RaycastManager>())
-        director->onSwipe = [this](Key key) { record(key); };
+        director->onSwipe = [this](Key key) {
+            const int way = key == Key::Right ? 0 : key == Key::Left ? 1 : key == Key::Up ? 2 : 3;
+            record(key, way);
+        };
     if (auto* grid = engine().findObjectOfType<Grid::GridManager>()) {
         grid->onSwipe = [this, grid](Grid::MoveDirection d) {
             // Played back through the keys the grid players listen to.
@@ -55,10 +58,10 @@ void LevelUndo::listen() {
                 if (c) cell = c.get();
             if (!cell) return;
             switch (d) {
-                case Grid::MoveDirection::Right: record(cell->right); break;
-                case Grid::MoveDirection::Left: record(cell->left); break;
-                case Grid::MoveDirection::Up: record(cell->up); break;
-                case Grid::MoveDirection::Down: record(cell->down); break;
+                case Grid::MoveDirection::Right: record(cell->right, 0); break;
+                case Grid::MoveDirection::Left: record(cell->left, 1); break;
+                case Grid::MoveDirection::Up: record(cell->up, 2); break;
+                case Grid::MoveDirection::Down: record(cell->down, 3); break;
                 case Grid::MoveDirection::None: break;
             }
         };
@@ -67,7 +70,7 @@ void LevelUndo::listen() {
 
 int64_t LevelUndo::step() const { return time().fixedStepCount - loadStep_; }
 
-void LevelUndo::record(Key key) { swipes_.push_back({key, step()}); }
+void LevelUndo::record(Key key, int way) { swipes_.push_back({key, step(), way}); }
 
 bool LevelUndo::atRest() const {
     Engine& e = engine();

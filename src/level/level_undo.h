@@ -24,6 +24,7 @@ public:
     struct Swipe {
         Key key = Key::Right;
         int64_t step = 0;
+        int way = 0;  // as swiped, before any inversion: 0 right, 1 left, 2 up, 3 down
     };
 
     Ref<Button> undoButton;  // content: dimmed while there is nothing to undo
@@ -34,6 +35,8 @@ public:
     bool canUndo() const;
     const std::vector<Swipe>& swipes() const { return swipes_; }
     bool replaying() const { return replaying_; }
+    // No character moves and no group move waits.
+    bool atRest() const;
 
     void awake() override;
     void start() override;
@@ -44,8 +47,7 @@ private:
     class Plan;
 
     void listen();
-    void record(Key key);
-    bool atRest() const;
+    void record(Key key, int way);
     void replayFrame();
     void endReplay();
     int64_t step() const;

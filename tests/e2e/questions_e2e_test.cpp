@@ -41,7 +41,7 @@ const std::map<std::string, int> kAnswers = {
     {"Erase Yes", Erases},
     {"Quit Yes", LeavesPlayedLevel},
     {"Retry Yes", SpendsHearts | LeavesPlayedLevel},
-    {"Hint Buy", SpendsCoins | LeavesPlayedLevel},
+    {"Hint Buy", SpendsCoins},
     {"Heart Buy", SpendsCoins},
     {"Shop Buy Heart", SpendsCoins},
     {"Alaska Buy", SpendsCoins},
