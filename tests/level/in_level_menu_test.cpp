@@ -27,7 +27,7 @@ TEST_F(InLevelMenu, HintIsBoughtWithTwentyCoinsAndRefusedWithNineteen) {
         const bool bought = coins >= 20;
         EXPECT_EQ(t.stored(keys::kTotalCoins), bought ? coins - 20 : coins) << coins;
         EXPECT_EQ(t.stored(keys::levelHint(7)), bought ? 1 : -99) << coins;
-        EXPECT_EQ(t.loads, bought ? 2 : 1) << coins;
+        EXPECT_EQ(t.loads, 1) << coins << ": the hint shows on the board, nothing restarts";
         EXPECT_EQ(t.global().life, 3) << coins;
         EXPECT_EQ(playerOf(t.h, "NotEnoughCoins").hasPlayed("Not Enough Animation"), !bought) << coins;
         // From now on the hint button opens the help itself.
@@ -105,7 +105,8 @@ TEST_F(InLevelMenu, ALossAndAMenuChoiceInOneFrameMakeOneOutcome) {
     };
     const Case cases[] = {
         {"quit, then a loss", 2, false, false, &InLevelUI::QuitButtonAccept, "MainMenu", 2, 30},
-        {"hint, then a loss", 2, false, false, &InLevelUI::HintButtonAccept, "Level5", 2, 10},
+        // A bought hint ends nothing: the loss after it is the attempt's outcome.
+        {"hint, then a loss", 2, false, false, &InLevelUI::HintButtonAccept, "Level5", 1, 10},
         {"loss with no heart, then the hint", 0, true, false, &InLevelUI::HintButtonAccept, "Chapter1LevelsMenu", 0, 30},
         {"loss, then a retry", 2, true, false, &InLevelUI::RetryAcceptButton, "Level5", 1, 30},
         {"retry, then a second retry", 2, false, true, &InLevelUI::RetryAcceptButton, "Level5", 1, 30},
