@@ -505,13 +505,13 @@ try {
   // figures: what a first start downloads (gzip where the server has it)
   const sent = (f) => statSync(join(siteA, existsSync(join(siteA, f + '.gz')) ? f + '.gz' : f)).size;
   const files = ['index.html', 'zubo.js', 'zubo.wasm', 'content.js', 'content.data', 'sw.js', 'manifest.webmanifest',
-    'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'apple-touch-icon.png'];
+    'icon-192.png', 'icon-512.png', 'apple-touch-icon.png'];
   const raw = files.reduce((a, f) => a + statSync(join(siteA, f)).size, 0);
   const packed = files.reduce((a, f) => a + sent(f), 0);
   console.log(`figures: wasm ${statSync(join(siteA, 'zubo.wasm')).size} bytes (${sent('zubo.wasm')} gzip); the whole app ${raw} bytes (${packed} gzip)`);
   console.log(`figures: first start to the main menu ${figures.first.toFixed(0)} ms; offline start ${figures.offline[2].toFixed(0)} ms (median of 5, ${figures.offline[0].toFixed(0)}-${figures.offline[4].toFixed(0)}); a frame (events, engine, drawing) ${figures.menuTurnMs.toFixed(2)} ms on the main menu, ${figures.levelTurnMs.toFixed(2)} ms in level 1`);
   console.log(`figures: a frame with a walking creature (level 48) ${figures.busyMs[48].toFixed(2)} ms, with a gun firing (level 50) ${figures.busyMs[50].toFixed(2)} ms`);
-  check(packed < 3 * 1024 * 1024, 'the compressed download is under 3 MB');
+  check(packed <= 1.5 * 1024 * 1024, `the compressed download is at most 1.5 MB (${packed} bytes)`);
   if (process.env.ZUBO_WEB_SHOTS_TO_DOCS) {
     for (const f of ['web_main_menu.png', 'web_level.png', 'web_update_ready.png']) copyFileSync(join(shots, f), join(repo, 'docs', f));
   }
