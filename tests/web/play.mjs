@@ -543,7 +543,7 @@ try {
   console.log(`figures: first start to the main menu ${figures.first.toFixed(0)} ms; offline start ${figures.offline[2].toFixed(0)} ms (median of 5, ${figures.offline[0].toFixed(0)}-${figures.offline[4].toFixed(0)}); a frame (events, engine, drawing) ${figures.menuTurnMs.toFixed(2)} ms on the main menu, ${figures.levelTurnMs.toFixed(2)} ms in level 1`);
   console.log(`figures: bytes served on a first visit ${figures.firstVisit} (the build ${sentSize(siteA)}); for the update ${figures.update}`);
   console.log(`figures: a frame with a walking creature (level 48) ${figures.busyMs[48].toFixed(2)} ms, with a gun firing (level 50) ${figures.busyMs[50].toFixed(2)} ms`);
-  check(packed <= 1.5 * 1024 * 1024, `the compressed download is at most 1.5 MB (${packed} bytes)`);
+  check(packed <= 1500000, `the compressed download is at most 1.5 MB (${packed} bytes)`);
   if (process.env.ZUBO_WEB_SHOTS_TO_DOCS) {
     for (const f of ['web_main_menu.png', 'web_level.png', 'web_update_ready.png']) copyFileSync(join(shots, f), join(repo, 'docs', f));
   }
