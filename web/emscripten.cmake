@@ -11,10 +11,11 @@ list(APPEND CMAKE_PREFIX_PATH "${ZUBO_WEB_PREFIX}")
 set(ENV{PKG_CONFIG_LIBDIR} "${ZUBO_WEB_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# -O2: the size and speed measured in shared/web-build.md; the game catches
-# exceptions (content errors, a damaged store), so catching stays on.
-set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+# -Oz: a phone downloads every byte (README, browser figures: the frame time
+# stays within its target); the game catches exceptions (content errors, a
+# damaged store), so catching stays on.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 # libc++ 13 has coroutines only in <experimental/coroutine> (platform/coroutine.h)
 add_compile_options(-fexceptions "-I${ZUBO_WEB_PREFIX}/include/SDL2" -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sUSE_SDL=0)

@@ -28,7 +28,6 @@ if(TARGET zubo AND TARGET zubo_sdl AND zubo_web_sources)
   zubo_depends(zubo_web zubo_sdl)
   target_link_libraries(zubo_web PRIVATE SDL2::SDL2)
   zubo_use(zubo zubo_web)
-  target_compile_definitions(zubo PRIVATE ZUBO_HAS_WEB=1)
   set_target_properties(zubo PROPERTIES SUFFIX .html)
   # The content is packed apart from the game (content.js and content.data,
   # read into /content and /fonts before main), so a changed scene needs no

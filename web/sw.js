@@ -36,15 +36,30 @@ async function serverBuild() {
   return response.json();
 }
 
+// One file of a build, exactly as build.json has it. A first visit's page
+// has just fetched most of them: the browser's own cache holds them, and a
+// copy there whose hash is the build's is that file, so it is not downloaded
+// again. Anything else is asked of the server, revalidating what the
+// browser holds (a file the update left alone comes back as "not modified").
+async function fetchFile(path, integrity) {
+  try {
+    const kept = await fetch(new Request(path, { cache: 'force-cache', integrity }));
+    if (kept.ok) return kept;
+  } catch (e) {
+    // another build's copy, or none: ask the server
+  }
+  const response = await fetch(new Request(path, { cache: 'no-cache', integrity }));
+  if (!response.ok) throw new Error(`${path}: ${response.status}`);
+  return response;
+}
+
 async function download(manifest) {
   if (await whole(manifest.build)) return;
   const name = BUILDS + manifest.build;
   const cache = await caches.open(name);
   try {
     await Promise.all(manifest.files.map(async ([path, integrity]) => {
-      const response = await fetch(new Request(path, { cache: 'no-cache', integrity }));
-      if (!response.ok) throw new Error(`${path}: ${response.status}`);
-      await cache.put(path, response);
+      await cache.put(path, await fetchFile(path, integrity));
     }));
     await cache.put('build.json', new Response(JSON.stringify(manifest), { headers: { 'Content-Type': 'application/json' } }));
   } catch (e) {

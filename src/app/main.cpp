@@ -36,17 +36,8 @@
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/text.h"
 #endif
-#ifdef ZUBO_HAS_WEB
-#include <emscripten.h>
-
-#include "hosts/web/web_page.h"
-#endif
 
 namespace {
-
-#ifdef ZUBO_HAS_WEB
-const zubo::content::ContentLibrary* pageContent = nullptr;
-#endif
 
 const char* kUsage =
     "usage: zubo [--data-dir DIR]                 play in a window (the main menu)\n"
@@ -244,25 +235,6 @@ int headlessDemo(const zubo::content::ContentLibrary& lib, const std::string& wh
 
 }  // namespace
 
-#ifdef ZUBO_HAS_WEB
-// For the page's browser test: the solver's shortest win of the level scene
-// `index`, as "right,up,...", worked out in the page from the page's content.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* zubo_web_solution(int index) {
-    static std::string text;
-    text.clear();
-    if (!pageContent || index < 0 || size_t(index) >= pageContent->scenes().size() ||
-        !pageContent->scenes()[size_t(index)].isLevel)
-        return "";
-    try {
-        auto sol = zubo::tools::solve(zubo::tools::modelOf(pageContent->readLevelAt(index)));
-        for (auto s : sol.swipes) text += std::string(text.empty() ? "" : ",") + zubo::tools::swipeName(s);
-    } catch (const zubo::content::ContentError&) {
-        text.clear();
-    }
-    return text.c_str();
-}
-#endif
-
 int main(int argc, char** argv) {
     Args a;
     std::string err;
@@ -276,22 +248,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zubo: %s\n", err.c_str());
         return 2;
     }
-#ifdef ZUBO_HAS_WEB
-    // The page packs the content at /content; the game plays on after main
-    // returns, so its content lives on the heap.
-    if (a.content.empty()) a.content = zubo::web::kContentFolder;
-    std::string root = a.content;
-    auto& lib = *new zubo::content::ContentLibrary(root);
-    pageContent = &lib;
-#else
     std::string root = a.content.empty() ? zubo::content::defaultContentRoot(argv[0]) : a.content;
     zubo::content::ContentLibrary lib(root);
-#endif
     auto report = [&root](const zubo::content::ContentError& e) {
         for (auto& p : e.problems())
             std::fprintf(stderr, "%s%s%s\n", root.c_str(), p.where.file.empty() ? ": " : "/", p.text().c_str());
     };
-#if defined(ZUBO_HAS_SDL) && !defined(ZUBO_HAS_WEB)
+#ifdef ZUBO_HAS_SDL
     // A window reads the content while it opens (in its start, below).
     std::string noDisplay;
     const bool inWindow =
@@ -458,31 +421,22 @@ int main(int argc, char** argv) {
     }
 
 #ifdef ZUBO_HAS_SDL
-#ifdef ZUBO_HAS_WEB
-    std::string noDisplay;
-    if (!zubo::sdl::displayAvailable(noDisplay)) return headlessDemo(lib, noDisplay);
-#else
     if (!inWindow && watch) {
         std::fprintf(stderr, "zubo: no display (%s) to play the level in; --headless --level FILE runs it\n",
                      noDisplay.c_str());
         return 1;
     }
     if (!inWindow) return headlessDemo(lib, noDisplay);
-#endif
-#ifndef ZUBO_HAS_WEB
     if (zubo::SavedData::inUseByAnotherGame(dataDir + "/zubo.db")) {
         std::fprintf(stderr, "zubo: another Zubo is already open on the data folder %s\n", dataDir.c_str());
         return 1;
     }
-#endif
     zubo::sdl::SdlOptions o;
     o.dataDir = dataDir;
     o.artFolder = root + "/art";
     o.windowWidth = a.width;
     o.windowHeight = a.height;
-#ifndef ZUBO_HAS_WEB
-    o.shrinkToDisplay = !a.sizeGiven;  // the page sizes its canvas itself
-#endif
+    o.shrinkToDisplay = !a.sizeGiven;
     o.synthesize = [&lib](const std::string& clip) {
         auto it = lib.sounds().find(clip);
         return it == lib.sounds().end() ? std::vector<float>{} : zubo::content::synthesize(it->second, 44100);
@@ -499,12 +453,6 @@ int main(int argc, char** argv) {
         e.loadSceneNow(watch ? watch->index() : 0);
     };
     if (const char* f = std::getenv("ZUBO_FRAMES")) o.frames = std::atoi(f);
-#ifdef ZUBO_HAS_WEB
-    zubo::web::runInPage(o, [&lib](int index) {
-        return index >= 0 && size_t(index) < lib.scenes().size() && lib.scenes()[size_t(index)].isLevel;
-    });
-    return 0;
-#else
     try {
         if (a.level.empty()) return zubo::sdl::runWindow(o);
         // The designer's loop: the level is read again whenever it is saved.
@@ -521,7 +469,6 @@ int main(int argc, char** argv) {
         report(e);
         return 1;
     }
-#endif
 #else
     return headlessDemo(lib, "this build has no window");
 #endif

@@ -181,6 +181,7 @@ SceneObject& Engine::create(const std::string& name, SceneObject* parent) {
     SceneObject& o = *objects_.back();
     o.scene_ = parent ? parent->scene_ : sceneCounter_;
     if (parent) o.transform_.setParent(&parent->transform_, false);
+    o.transform_.place();
     if (loading_) {
         o.awakePending_ = true;
         loadBatch_.push_back(&o);
@@ -276,6 +277,7 @@ void Engine::copyTree(const SceneObject& from, SceneObject* parent,
     o.transform_.localPosition_ = from.transform_.localPosition_;
     o.transform_.localRotation_ = from.transform_.localRotation_;
     o.transform_.localScale_ = from.transform_.localScale_;
+    o.transform_.place();
     map.emplace_back(&from, &o);
     made.push_back(&o);
     for (auto& c : from.components_) {
@@ -579,6 +581,11 @@ void Engine::fixedStep() {
     input_.endFixedStep();
     time_.deltaTime = frameDelta;
     time_.inFixedStep = false;
+}
+
+float Engine::stepShare() const {
+    if (time_.timeScale <= 0) return 1;
+    return std::clamp(float(fixedAccumulator_ / double(time_.fixedDeltaTime)), 0.0f, 1.0f);
 }
 
 void Engine::frame(double realSeconds) {

@@ -170,6 +170,11 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    // How far the frame's game time has run past the last physics step, in
+    // steps (0 to 1): drawing shows what the steps moved that far from the
+    // step before to the last. 1 while frozen, so a frozen game shows where
+    // things stand.
+    float stepShare() const;
     Input& input() { return input_; }
     Physics& physics() { return *physics_; }
     Services& services() { return services_; }

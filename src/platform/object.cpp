@@ -17,8 +17,45 @@ void Transform::touch() {
 }
 
 void Transform::setLocalPosition(Vec3 p) {
+    const Time& t = owner_->engine().time();
+    if (t.inFixedStep) {
+        if (movedInStep_ != t.fixedStepCount) {
+            stepFrom_ = localPosition_;
+            movedInStep_ = t.fixedStepCount;
+            placed_ = false;
+        }
+        if (placed_) stepFrom_ = p;
+    } else if (p != localPosition_) {
+        movedInStep_ = -1;
+    }
     localPosition_ = p;
     touch();
+}
+
+void Transform::place() {
+    const Time& t = owner_->engine().time();
+    movedInStep_ = t.inFixedStep ? t.fixedStepCount : -1;
+    stepFrom_ = localPosition_;
+    placed_ = true;
+}
+
+Vec3 Transform::drawnLocalPosition() const {
+    const Engine& e = owner_->engine();
+    if (movedInStep_ < 0 || movedInStep_ != e.time().fixedStepCount) return localPosition_;
+    return stepFrom_ + (localPosition_ - stepFrom_) * e.stepShare();
+}
+
+Vec2 Transform::drawnTransformPoint(Vec2 local) const {
+    Vec2 scaled{local.x * localScale_.x, local.y * localScale_.y};
+    Vec2 p = zubo::rotate(scaled, localRotation_) + drawnLocalPosition().xy();
+    return parent_ ? parent_->drawnTransformPoint(p) : p;
+}
+
+Vec3 Transform::drawnPosition() const {
+    const Vec3 local = drawnLocalPosition();
+    if (!parent_) return local;
+    const Vec2 xy = parent_->drawnTransformPoint(local.xy());
+    return {xy.x, xy.y, parent_->drawnPosition().z + local.z};
 }
 void Transform::setLocalRotation(float degrees) {
     localRotation_ = degrees;

@@ -64,6 +64,13 @@ public:
     Vec2 transformPoint(Vec2 local) const;        // local -> world
     Vec2 inverseTransformPoint(Vec2 world) const;  // world -> local
 
+    // World position as drawn: what the physics steps moved is shown between
+    // the last two steps by the frame's share of a step (Engine::stepShare),
+    // so motion is smooth at any refresh rate. Only drawing reads it; game
+    // logic stays on the steps. Positions set outside a step, by a teleport or
+    // on an object made in the step are shown where they are.
+    Vec3 drawnPosition() const;
+
     Transform* parent() const { return parent_; }
     // Keeps the world pose by default, as moving an object in an editor does.
     void setParent(Transform* parent, bool keepWorldPose = true);
@@ -85,9 +92,17 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
+    friend class Physics;
     void touch();
+    // Until the running step ends, positions set are placements, not motion.
+    void place();
+    Vec3 drawnLocalPosition() const;
+    Vec2 drawnTransformPoint(Vec2 local) const;
     SceneObject* owner_;
     Vec3 localPosition_;
+    Vec3 stepFrom_;              // local position before the step `movedInStep_` moved it
+    int64_t movedInStep_ = -1;   // that step's number; -1: not moved by the last step
+    bool placed_ = false;        // set in step `movedInStep_` without motion
     float localRotation_ = 0;
     Vec2 localScale_{1, 1};
     Transform* parent_ = nullptr;

@@ -1006,6 +1006,7 @@ std::vector<Collider*> Physics::overlapBox(Vec2 centre, Vec2 size, uint32_t laye
 
 void Physics::teleport(SceneObject& object, Vec3 position) {
     Transform& t = object.transform();
+    t.place();
     t.setPosition(position);
     for (auto& r : impl_->colliders)
         if (r.c && (r.t == &t || r.t->isChildOf(t))) r.teleported = true;

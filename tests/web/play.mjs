@@ -20,6 +20,7 @@
 //   node tests/web/play.mjs [BUILD-DIR]      (default: build-web; serves BUILD-DIR/site)
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { cpSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, appendFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -52,8 +53,12 @@ function check(ok, what) {
   return ok;
 }
 
-// --- the site, served as a static server would: .gz files where gzip is accepted
+// --- the site, served as a static server would: .gz files where gzip is
+// accepted, each response with its ETag and Last-Modified, and "304 Not
+// Modified" to a request that names them; `served` counts the bytes of the
+// bodies sent
 let root = siteA;
+let served = 0;
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png',
@@ -65,14 +70,25 @@ const server = createServer((req, res) => {
   if (!path.startsWith(root + sep)) { res.writeHead(403); res.end(); return; }
   const headers = { 'Content-Type': types[extname(path)] || 'application/octet-stream', 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
   let body;
+  let file = path;
   try {
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && existsSync(path + '.gz')) {
-      body = readFileSync(path + '.gz');
+      file = path + '.gz';
       headers['Content-Encoding'] = 'gzip';
-    } else {
-      body = readFileSync(path);
     }
+    body = readFileSync(file);
   } catch { res.writeHead(404); res.end(); return; }
+  const modified = new Date(Math.floor(statSync(file).mtimeMs / 1000) * 1000);
+  headers.ETag = `"${createHash('sha256').update(body).digest('hex').slice(0, 20)}"`;
+  headers['Last-Modified'] = modified.toUTCString();
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  const match = req.headers['if-none-match'];
+  if (match ? match.split(/\s*,\s*/).includes(headers.ETag) : since >= modified.getTime()) {
+    res.writeHead(304, headers);
+    res.end();
+    return;
+  }
+  served += body.length;
   res.writeHead(200, headers);
   res.end(body);
 });
@@ -114,6 +130,13 @@ function packageHash(site) {
   return h.toString(16).padStart(16, '0');
 }
 const buildOf = (site) => JSON.parse(readFileSync(join(site, 'build.json'), 'utf8')).build;
+// What a site's files weigh as the server sends them (gzip where it has a
+// .gz): the build's files, its build.json and the service worker.
+function sentSize(site) {
+  const names = JSON.parse(readFileSync(join(site, 'build.json'), 'utf8')).files.map(([p]) => (p === './' ? 'index.html' : p));
+  const size = (f) => statSync(join(site, existsSync(join(site, f + '.gz')) ? f + '.gz' : f)).size;
+  return [...names, 'build.json', 'sw.js'].reduce((a, f) => a + size(f), 0);
+}
 const buildCaches = () => page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('zubo-build-')));
 
 const errors = [];
@@ -245,6 +268,7 @@ const tapped = async (x, y) => { const p = await toPage(x, y); await page.touchs
 const figures = {};
 try {
   // --- first start, online ----------------------------------------------------------
+  served = 0;
   const first = await start();
   figures.first = first.firstFrame;
   check((await scene()) === 0, 'the main menu appears');
@@ -279,6 +303,10 @@ try {
   check(worker !== null && worker.endsWith('/sw.js'), 'the service worker is active after the first start');
   check(JSON.stringify(await buildCaches()) === JSON.stringify([`zubo-build-${buildOf(siteA)}`]),
     'it keeps the build in one cache named after the build');
+  // the worker's copy of the build is what the page fetched, not a second download
+  figures.firstVisit = served;
+  check(served <= 1.1 * sentSize(siteA),
+    `a first visit downloads the build once: ${served} bytes served for a build of ${sentSize(siteA)}`);
 
   const cdp = await context.newCDPSession(page);
   const manifest = await cdp.send('Page.getAppManifest');
@@ -416,6 +444,7 @@ try {
   const siteB = join(work, 'site-b');
   execFileSync('bash', [join(repo, 'scripts/web/make-site'), build, siteB, contentB], { stdio: ['ignore', 'ignore', 'inherit'] });
   root = siteB;
+  served = 0;
   await start();
   const next = await waitFor((s) => s.updateReady, 'the update to be reported', 30000).catch(() => null);
   const s2 = await state();
@@ -426,6 +455,8 @@ try {
   const s3 = await state();
   check(s3.content === packageHash(siteB) && s3.content !== contentA && !s3.updateReady,
     `the start after runs build B (${s3.content})`);
+  figures.update = served;
+  check(served <= 1.1 * sentSize(siteB), `the update downloads the new build once: ${served} bytes served for a build of ${sentSize(siteB)}`);
   const cachesNow = await buildCaches();
   check(JSON.stringify(cachesNow) === JSON.stringify([`zubo-build-${buildOf(siteB)}`]), `and build A's cache is gone (${cachesNow})`);
   check(Number.isInteger(keptLife) && s3.store.life === keptLife, 'the saves outlast the update');
@@ -505,13 +536,14 @@ try {
   // figures: what a first start downloads (gzip where the server has it)
   const sent = (f) => statSync(join(siteA, existsSync(join(siteA, f + '.gz')) ? f + '.gz' : f)).size;
   const files = ['index.html', 'zubo.js', 'zubo.wasm', 'content.js', 'content.data', 'sw.js', 'manifest.webmanifest',
-    'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'apple-touch-icon.png'];
+    'icon-192.png', 'icon-512.png', 'apple-touch-icon.png'];
   const raw = files.reduce((a, f) => a + statSync(join(siteA, f)).size, 0);
   const packed = files.reduce((a, f) => a + sent(f), 0);
   console.log(`figures: wasm ${statSync(join(siteA, 'zubo.wasm')).size} bytes (${sent('zubo.wasm')} gzip); the whole app ${raw} bytes (${packed} gzip)`);
   console.log(`figures: first start to the main menu ${figures.first.toFixed(0)} ms; offline start ${figures.offline[2].toFixed(0)} ms (median of 5, ${figures.offline[0].toFixed(0)}-${figures.offline[4].toFixed(0)}); a frame (events, engine, drawing) ${figures.menuTurnMs.toFixed(2)} ms on the main menu, ${figures.levelTurnMs.toFixed(2)} ms in level 1`);
+  console.log(`figures: bytes served on a first visit ${figures.firstVisit} (the build ${sentSize(siteA)}); for the update ${figures.update}`);
   console.log(`figures: a frame with a walking creature (level 48) ${figures.busyMs[48].toFixed(2)} ms, with a gun firing (level 50) ${figures.busyMs[50].toFixed(2)} ms`);
-  check(packed < 3 * 1024 * 1024, 'the compressed download is under 3 MB');
+  check(packed <= 1500000, `the compressed download is at most 1.5 MB (${packed} bytes)`);
   if (process.env.ZUBO_WEB_SHOTS_TO_DOCS) {
     for (const f of ['web_main_menu.png', 'web_level.png', 'web_update_ready.png']) copyFileSync(join(shots, f), join(repo, 'docs', f));
   }

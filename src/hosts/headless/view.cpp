@@ -6,8 +6,11 @@ namespace zubo {
 
 View View::of(Engine& engine) { return of(engine.screen(), Camera::main()); }
 
-View View::of(ScreenSize s, const Camera* cam) {
+View View::drawnOf(Engine& engine) { return of(engine.screen(), Camera::main(), true); }
+
+View View::of(ScreenSize s, const Camera* cam, bool drawn) {
     View v;
+    v.drawn = drawn;
     if (s.width > 0 && s.height > 0) {
         const float w = float(s.width), h = float(s.height);
         if (w * reference.y < h * reference.x)
@@ -22,7 +25,7 @@ View View::of(ScreenSize s, const Camera* cam) {
     }
     v.centre = v.design / 2;
     if (!cam) return v;
-    Vec3 p = cam->transform().position();
+    Vec3 p = drawn ? cam->transform().drawnPosition() : cam->transform().position();
     v.camera = {p.x, p.y};
     const float size = cam->orthographicSize > 0.01f ? cam->orthographicSize : 5;
     // World and canvas share the reference scale, so what lines up in the
@@ -68,7 +71,7 @@ int buttonOrder(const SceneObject& o) {
 }  // namespace
 
 Vec2 designPosition(const View& view, const SceneObject& o) {
-    Vec3 p = o.transform().position();
+    Vec3 p = view.drawn ? o.transform().drawnPosition() : o.transform().position();
     if (!canvasOf(o)) return view.toDesign({p.x, p.y});
     const ScreenAnchor* a = anchorOf(o);
     if (!a) return Vec2{p.x, p.y} + (view.design - View::reference) / 2;

@@ -23,8 +23,12 @@ struct View {
     Vec2 camera;                // world point drawn at `centre`
     Vec2 centre{540, 960};
     float pixelsPerUnit = 192;  // design pixels per world unit
+    bool drawn = false;         // places as drawn, between physics steps (Transform::drawnPosition)
+    // Where things are for input: where the game has them.
     static View of(Engine& engine);
-    static View of(ScreenSize screen, const Camera* camera);
+    static View of(ScreenSize screen, const Camera* camera, bool drawn = false);
+    // Where things are for drawing the frame.
+    static View drawnOf(Engine& engine);
     Vec2 toDesign(Vec2 world) const { return centre + (world - camera) * pixelsPerUnit; }
     // Screen pixels (y down from the top-left) to design pixels and back.
     Vec2 fromScreen(float x, float y) const { return {x / screenPixels, design.y - y / screenPixels}; }

@@ -201,7 +201,7 @@ void SceneDrawer::dropShaped() {
 
 void SceneDrawer::draw(Engine& engine, SDL_Rect vp) {
     ++frame_;
-    View view = View::of(engine);
+    View view = View::drawnOf(engine);
     Mapper m{vp, view.design, float(vp.w) / view.design.x};
     Camera* cam = Camera::main();
     SDL_Color bg = toSdl(cam ? cam->background : Color{0.55f, 0.8f, 0.95f, 1});
