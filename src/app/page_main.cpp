@@ -11,6 +11,7 @@
 #include "content/sound_recipe.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/web/web_page.h"
+#include "tools/level_rules.h"
 #include "tools/level_solver.h"
 
 namespace {
@@ -61,7 +62,10 @@ int main() {
         auto it = lib.sounds().find(clip);
         return it != lib.sounds().end() && it->second.loop;
     };
-    o.start = [&lib](zubo::Engine& e) {
+    // The levels' model, for the "no way out" line and the hint's arrows.
+    auto& rules = *new zubo::tools::LevelRules(lib);
+    o.start = [&lib, &rules](zubo::Engine& e) {
+        e.services().provide<zubo::tools::LevelRules>(rules);
         e.setSceneList(lib.sceneEntries());
         e.loadSceneNow(0);
     };
