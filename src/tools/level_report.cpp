@@ -11,6 +11,7 @@
 
 #include "tools/map_similarity.h"
 #include "tools/parallel.h"
+#include "tools/piece_need.h"
 #include "tools/play_graph.h"
 
 namespace zubo::tools {
@@ -31,6 +32,24 @@ std::string pieceOf(const std::string& role) {
     if (role == "bomb") return "bombs";
     if (role == "coin") return "coins";
     return {};
+}
+
+// The level each piece comes alone in (the chapters' plan in
+// content/README.md), for the pieces a map shows. Coins are never needed to
+// win, and on the grid a hole stops a character as a wall does, so neither
+// has a test.
+struct FirstLevel {
+    int scene;
+    const char* piece;
+};
+constexpr FirstLevel kFirstLevels[] = {{7, "spikes"},  {13, "buttons"},   {27, "ice"},      {30, "switches"},
+                                       {43, "escalators"}, {46, "inverters"}, {49, "switches"}, {52, "walkers"},
+                                       {54, "guns"},   {57, "bombs"}};
+
+const char* firstOf(int scene) {
+    for (const FirstLevel& f : kFirstLevels)
+        if (f.scene == scene) return f.piece;
+    return nullptr;
 }
 
 void describeMap(const content::LevelDoc& level, LevelFigures& f) {
@@ -116,6 +135,10 @@ std::vector<LevelFigures> reportLevels(const content::ContentLibrary& lib, const
         LevelFigures f;
         if (model.unsupported.empty()) {
             f = measureModel(model, options, options.seed + uint32_t(i));
+            if (const char* piece = firstOf(i)) {
+                f.introduces = piece;
+                if (f.par >= 0) f.needsPiece = needsPiece(model, piece, f.par + 2);
+            }
         } else {
             f.by = "line";
             f.par = int(level.solution.size());
@@ -168,6 +191,7 @@ std::string reportLine(const LevelFigures& f) {
                        column(f.greedyWins ? (*f.greedyWins ? "wins" : "fails") : "-", 7) +
                        column(f.randomWins ? percent(*f.randomWins) : "-", 7) +
                        column(f.nearestScene >= 0 ? num(f.nearestScene) + " " + num(f.similarity) + "%" : "-", 9) +
+                       column(f.needsPiece ? (*f.needsPiece ? "yes" : "no") : "-", 6) +
                        (pieces.empty() ? "-" : pieces);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     return line;
@@ -177,7 +201,7 @@ std::string reportTable(const std::vector<LevelFigures>& levels) {
     std::string out = column("scene", 6) + column("file", 30) + column("model", 5) + column("by", 7) +
                       column("size", 6) + column("ch", 3) + column("par", 4) + column("shortest", 9) +
                       column("positions", 10) + column("dead", 6) + column("greedy", 7) + column("random", 7) +
-                      column("nearest", 9) + "pieces\n";
+                      column("nearest", 9) + column("needs", 6) + "pieces\n";
     for (auto& f : levels) out += reportLine(f) + "\n";
     return out;
 }
@@ -293,6 +317,15 @@ std::string reportTargets(const std::vector<LevelFigures>& levels) {
             alike += " " + std::to_string(f.scene) + "/" + std::to_string(f.nearestScene) + " " +
                      std::to_string(f.similarity) + "%";
     line(alike.empty(), "no two levels 70% alike or more", alike.empty() ? "none" : alike.substr(1));
+    std::string unneeded;
+    int firsts = 0;
+    for (auto& f : levels)
+        if (!f.introduces.empty()) {
+            ++firsts;
+            if (!f.needsPiece.value_or(false)) unneeded += " " + std::to_string(f.scene) + " (" + f.introduces + ")";
+        }
+    line(unneeded.empty(), "every first level of a piece needs it (no line of par + 2 swipes wins without it)",
+         unneeded.empty() ? "0 such levels of " + std::to_string(firsts) : "not scenes" + unneeded);
     return out;
 }
 
@@ -321,6 +354,8 @@ std::string reportJson(const std::vector<LevelFigures>& levels) {
                            ? nlohmann::ordered_json{{"scene", f.nearestScene}, {"file", f.nearestFile},
                                                     {"similarity", f.similarity}}
                            : nlohmann::ordered_json();
+        j["introduces"] = f.introduces.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(f.introduces);
+        j["needsPiece"] = f.needsPiece ? nlohmann::ordered_json(*f.needsPiece) : nlohmann::ordered_json();
         all.push_back(j);
     }
     return all.dump(1) + "\n";

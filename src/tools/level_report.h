@@ -40,6 +40,11 @@ struct LevelFigures {
     int nearestScene = -1;
     std::string nearestFile;
     int similarity = 0;               // percent
+    // The piece this level is the first of in the chapters' plan (a kind of
+    // `pieces`), or empty; and whether it needs it (no line of par + 2
+    // swipes wins without it, see tools/piece_need.h).
+    std::string introduces;
+    std::optional<bool> needsPiece;
 };
 
 // The model's figures for one level (nearest level aside).

@@ -27,7 +27,7 @@ char kindOfRole(const std::string& role) {
     if (role == "inverter") return 'v';
     if (role == "walker") return 'w';
     if (role == "gun") return 'g';
-    if (role == "bomb") return 'o';
+    if (role == "bomb") return '*';
     return '.';
 }
 

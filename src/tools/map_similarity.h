@@ -11,7 +11,7 @@ namespace zubo::tools {
 // A map as kinds of tile, cut to the cells that are not wall: '#' wall, '.'
 // floor (coins and decoration are floor), 'o' hole, 'C' character, 'G' goal,
 // 'x' deadly, 'D' closed door, 'd' open door, 'b' button, 's' switch, 'i'
-// ice, 'e' escalator, 'v' inverter, 'w' walker, 'g' gun.
+// ice, 'e' escalator, 'v' inverter, 'w' walker, 'g' gun, '*' bomb.
 struct MapTiles {
     int width = 0, height = 0;
     std::vector<char> kind;  // row by row, y = 0 first

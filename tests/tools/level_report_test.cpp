@@ -70,13 +70,15 @@ TEST(LevelReport, TheTableAndTheJsonCarryTheSameFigures) {
     f.pieces = {"coins"};
     f.nearestScene = 9;
     f.similarity = 42;
+    f.introduces = "escalators";
+    f.needsPiece = false;
     LevelFigures game;
     game.scene = 5;
     game.by = "game";
     game.par = 2;
     game.positions = 6;
     const std::string line = reportLine(f);
-    for (const char* part : {"4 ", "levels/x.json", "grid", "solver", "7x3", " 1 ", "wins", "9 42%", "coins"})
+    for (const char* part : {"4 ", "levels/x.json", "grid", "solver", "7x3", " 1 ", "wins", "9 42%", " no ", "coins"})
         EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
     EXPECT_NE(reportLine(game).find("6 "), std::string::npos);
     auto j = nlohmann::json::parse(reportJson({f, game}));
@@ -85,6 +87,9 @@ TEST(LevelReport, TheTableAndTheJsonCarryTheSameFigures) {
     EXPECT_EQ(j[0]["positions"], 2);
     EXPECT_EQ(j[0]["greedyWins"], true);
     EXPECT_EQ(j[0]["nearest"]["similarity"], 42);
+    EXPECT_EQ(j[0]["introduces"], "escalators");
+    EXPECT_EQ(j[0]["needsPiece"], false);
+    EXPECT_TRUE(j[1]["needsPiece"].is_null()) << "not a first level";
     EXPECT_TRUE(j[1]["shortestLines"].is_null()) << "the in-game search does not count lines";
     EXPECT_TRUE(j[1]["deadEnds"].is_null());
 }
@@ -113,6 +118,8 @@ TEST(LevelReport, TheTargetsAreReadFromTheFigures) {
         boss.par = 3;
         levels.push_back(boss);
     }
+    levels[6].introduces = "spikes";
+    levels[6].needsPiece = true;
     auto lines = [](const std::string& text) {
         std::vector<std::string> out;
         for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
@@ -123,9 +130,15 @@ TEST(LevelReport, TheTargetsAreReadFromTheFigures) {
     levels[30].par = 2;
     levels[45].similarity = 85;
     levels[45].nearestScene = 3;
+    levels[42].introduces = "escalators";
+    levels[42].needsPiece = false;
     const std::string text = reportTargets(levels);
     EXPECT_NE(text.find("not met  chapter 2: no par below 4 after the fourth level: scenes 31"), std::string::npos)
         << text;
     EXPECT_NE(text.find("not met  no two levels 70% alike or more: 46/3 85%"), std::string::npos) << text;
+    EXPECT_NE(text.find("not met  every first level of a piece needs it (no line of par + 2 swipes wins without it): "
+                        "not scenes 43 (escalators)"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("met      chapter 3: pars rise (rank correlation at least 0.8): 1.00"), std::string::npos);
 }
