@@ -81,6 +81,7 @@ struct Args {
     bool headless = false, check = false, report = false, json = false, generate = false, help = false;
     std::vector<std::string> generateWords;
     std::string scene, script, dump, screenshot, dataDir, content, level, solve, without;
+    zubo::tools::SolveWithout solveWithout = zubo::tools::SolveWithout::Nothing;  // read from `without`
     int frames = -1;
     int width = 540, height = 960;
     bool sizeGiven = false, touch = false;
@@ -153,9 +154,8 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
     if (!a.solve.empty() && (a.check || a.report || a.generate || a.headless || !a.screenshot.empty() || !a.level.empty() ||
                              !a.scene.empty() || !a.script.empty() || !a.dataDir.empty()))
         return err = "--solve goes alone (with --json, --without and --content)", false;
-    zubo::tools::SolveWithout without;
     if (!a.without.empty() && a.solve.empty()) return err = "--without goes with --solve", false;
-    if (!a.without.empty() && !zubo::tools::solveWithoutFromName(a.without, without))
+    if (!a.without.empty() && !zubo::tools::solveWithoutFromName(a.without, a.solveWithout))
         return err = "--without: expected hazards or holds, found \"" + a.without + "\"", false;
     if (a.generate && (a.check || a.report || a.headless || !a.screenshot.empty()))
         return err = "--generate goes alone (with --content)", false;
@@ -348,9 +348,7 @@ int main(int argc, char** argv) {
     }
     if (!a.solve.empty()) {
         try {
-            zubo::tools::SolveWithout without = zubo::tools::SolveWithout::Nothing;
-            if (!a.without.empty()) zubo::tools::solveWithoutFromName(a.without, without);
-            auto figures = zubo::tools::solveLevelFile(lib, a.solve, without);
+            auto figures = zubo::tools::solveLevelFile(lib, a.solve, a.solveWithout);
             std::fputs((a.json ? zubo::tools::solveJson(figures) : zubo::tools::solveText(figures)).c_str(), stdout);
             return 0;
         } catch (const zubo::content::ContentError& e) {
