@@ -1,6 +1,7 @@
 """Pieces the chapters' level writers share: a sprite component (a shape or
-a drawing), a label object in one of the two languages, and a beaten boss's
-pop-up."""
+a drawing), a label object in one of the two languages, a beaten boss's
+pop-up, and a level's proof by the game's solver."""
+import solving
 
 
 def sprite(shape, size, color, order, **more):
@@ -105,11 +106,20 @@ def for_touch(level_note, en, fa):
     return level_note
 
 
-def proven(model, what):
-    """The fewest-swipe line of a map by the designers' model; a map it
-    cannot win stops the writer, naming the level."""
-    import puzzle
-    got = puzzle.measure(model, trials=1)
-    if got["par"] is None:
-        raise SystemExit("%s: the model finds no win" % what)
-    return got["line"]
+def proven(doc, what, content):
+    """`doc` with its par, its fewest-swipe line (the game's solver's) and
+    its star numbers after its model, and the solver's figures; a map the
+    solver cannot win stops the writer, naming the level."""
+    got = solving.solve(doc, what, content)
+    return with_line(doc, got["line"]), got
+
+
+def with_line(doc, line):
+    """`doc` with `line` stored as its par and hint, and the star numbers of
+    that par, after its model."""
+    out = {}
+    for key, value in doc.items():
+        out[key] = value
+        if key == "model":
+            out.update(par=len(line), solution=line, numbers=star_numbers(len(line)))
+    return out

@@ -48,8 +48,11 @@ const char* kUsage =
     "       zubo --check                          validate every scene, prove every level solvable, then the report\n"
     "       zubo --report [--json]                one line per level: par, positions, dead ends, greedy and random\n"
     "                                             players, the nearest other map (content/README.md); --json for tools\n"
-    "       zubo --solve FILE [--json]            one level file by the solver: par, shortest lines, one of them,\n"
-    "                                             positions, dead ends\n"
+    "       zubo --solve FILE [--json] [--without hazards|holds]\n"
+    "                                             one level file by the solver: par, shortest lines, one of them,\n"
+    "                                             positions, dead ends; --without: of the level with its bugs' rounds\n"
+    "                                             and cannons' columns safe, or taking no swipe in which a friend\n"
+    "                                             right in front holds another back (par -1: no win)\n"
     "       zubo --generate [WORD...]             candidate level files for a designer (content/README.md); words:\n"
     "                                             %s\n"
     "       zubo --level FILE [--headless ...]      play one level file (in the window, again at every save)\n"
@@ -68,7 +71,8 @@ constexpr std::uintmax_t kMostScriptBytes = 1 << 20;
 struct Args {
     bool headless = false, check = false, report = false, json = false, generate = false, help = false;
     std::vector<std::string> generateWords;
-    std::string scene, script, dump, screenshot, dataDir, content, level, solve;
+    std::string scene, script, dump, screenshot, dataDir, content, level, solve, without;
+    zubo::tools::SolveWithout solveWithout = zubo::tools::SolveWithout::Nothing;  // read from `without`
     int frames = -1;
     int width = 540, height = 960;
     bool sizeGiven = false, touch = false;
@@ -94,7 +98,8 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
     std::map<std::string, std::string*> values{{"--scene", &a.scene},      {"--script", &a.script},
                                                {"--dump", &a.dump},        {"--screenshot", &a.screenshot},
                                                {"--data-dir", &a.dataDir}, {"--content", &a.content},
-                                               {"--level", &a.level},      {"--solve", &a.solve}};
+                                               {"--level", &a.level},      {"--solve", &a.solve},
+                                               {"--without", &a.without}};
     std::map<std::string, int> seen;
     for (int i = 1; i < argc; ++i) {
         std::string f = argv[i];
@@ -139,7 +144,10 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
     if (a.json && !a.report && a.solve.empty()) return err = "--json goes with --report or --solve", false;
     if (!a.solve.empty() && (a.check || a.report || a.generate || a.headless || !a.screenshot.empty() || !a.level.empty() ||
                              !a.scene.empty() || !a.script.empty() || !a.dataDir.empty()))
-        return err = "--solve goes alone (with --json and --content)", false;
+        return err = "--solve goes alone (with --json, --without and --content)", false;
+    if (!a.without.empty() && a.solve.empty()) return err = "--without goes with --solve", false;
+    if (!a.without.empty() && !zubo::tools::solveWithoutFromName(a.without, a.solveWithout))
+        return err = "--without: expected hazards or holds, found \"" + a.without + "\"", false;
     if (a.generate && (a.check || a.report || a.headless || !a.screenshot.empty()))
         return err = "--generate goes alone (with --content)", false;
     if (a.check && a.report) return err = "--check already ends with the report; give one of them", false;
@@ -303,7 +311,7 @@ int main(int argc, char** argv) {
     }
     if (!a.solve.empty()) {
         try {
-            auto figures = zubo::tools::solveLevelFile(lib, a.solve);
+            auto figures = zubo::tools::solveLevelFile(lib, a.solve, a.solveWithout);
             std::fputs((a.json ? zubo::tools::solveJson(figures) : zubo::tools::solveText(figures)).c_str(), stdout);
             return 0;
         } catch (const zubo::content::ContentError& e) {

@@ -20,7 +20,7 @@ Key keyOf(const SolverLevel& L, const State& s) {
 
 }  // namespace
 
-PlayGraph explore(const SolverLevel& L, size_t maxStates) {
+PlayGraph explore(const SolverLevel& L, size_t maxStates, const RefusedSwipe& refused) {
     PlayGraph g;
     if (!L.unsupported.empty()) {
         g.complete = false;
@@ -39,6 +39,7 @@ PlayGraph explore(const SolverLevel& L, size_t maxStates) {
         for (int d = 0; d < 4; ++d) {
             State n = g.states[at];
             Outcome o = applySwipe(L, n, Swipe(d));
+            if (o == Outcome::Moved && refused && refused(g.states[at], Swipe(d), n)) o = Outcome::Unsound;
             if (o != Outcome::Moved) {
                 g.next[at][size_t(d)] = o == Outcome::Lost ? PlayGraph::kLost : PlayGraph::kUnsound;
                 continue;

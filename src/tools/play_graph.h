@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tools/level_solver.h"
@@ -29,7 +30,11 @@ struct PlayGraph {
     size_t deadEnds() const;               // positions not won from which no win is reachable
 };
 
-PlayGraph explore(const SolverLevel& level, size_t maxStates = 300000);
+// A swipe the search must not take, given the position before and after it.
+using RefusedSwipe = std::function<bool(const State& before, Swipe, const State& after)>;
+
+// Refused swipes lead nowhere (`kUnsound`), as a swipe the solver does not take.
+PlayGraph explore(const SolverLevel& level, size_t maxStates = 300000, const RefusedSwipe& refused = {});
 
 // The smallest total of tile steps (ignoring walls) that would bring a
 // character onto every goal, each goal its own character.

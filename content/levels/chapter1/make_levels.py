@@ -6,8 +6,8 @@ friend as a wall, a button and its doors; then its last levels combine them.
 
 Symbols: # wall, . floor, B/P/N characters, G goal (one character), 2 and 3
 goals of two- and three-character levels, c coin, x spikes, b a button and D
-the doors it opens. The writer proves every map with the designers' model
-(levels/puzzle.py) and stores its fewest-swipe line as the par and the hint;
+the doors it opens. The writer proves every map with the game's solver
+(`zubo --solve`) and stores its fewest-swipe line as the par and the hint;
 the star thresholds follow from the par. `zubo --check` proves them again.
 
 The chapter ends with the jungle boss (scene 21, `boss_level`): a grid level on
@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-import puzzle  # noqa: E402
+import solving  # noqa: E402
 from level_pieces import boss_won, for_touch, note, picture, proven, sprite, star_numbers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -27,8 +27,6 @@ CONTENT = os.path.dirname(os.path.dirname(HERE))
 
 LEGEND = {"#": "Wall", "B": "Blue", "P": "Pink", "N": "Green", "G": "Goal", "2": "Goal2", "3": "Goal3", "c": "Coin",
           "x": "Spike", "D": "Door"}
-KINDS = {"#": "wall", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal", "c": "coin",
-         "x": "deadly", "b": "button:D", "D": "door"}
 
 # The first note on a touch screen, which has no arrow keys to press.
 FIRST_NOTE_TOUCH = ("Swipe: Blue slides until a wall stops it. Bring Blue to the goal.",
@@ -269,9 +267,10 @@ def write_all():
             if text in seen:
                 raise SystemExit("level %d: the note \"%s\" is used twice" % (i + 1, text))
             seen.add(text)
+        doc = ray_level(i + 1, about, about_fa, rows)
         if i + 1 == HOLDING_LEVEL:
-            needs_holding(rows, "chapter 1, level %d" % HOLDING_LEVEL)
-        write(os.path.join(HERE, "level%02d.json" % (i + 1)), ray_level(i + 1, about, about_fa, rows))
+            needs_holding(doc, "chapter 1, level %d" % HOLDING_LEVEL)
+        write(os.path.join(HERE, "level%02d.json" % (i + 1)), doc)
 
 
 # The level whose note teaches that a friend right in front holds a character
@@ -279,34 +278,16 @@ def write_all():
 HOLDING_LEVEL = 4
 
 
-def needs_holding(rows, what):
-    """Stops the writer unless every par line of the map has a swipe in which
-    a friend right in front holds a character back while sliding away: a
-    player who has not learnt it finds no line of par swipes."""
-    model = puzzle.Model(rows, KINDS)
-    par = puzzle.measure(model, trials=1)["par"]
-    start = model.start()
-    seen, layer = {puzzle.key(model, start)}, [start]
-    for _ in range(par):
-        nxt = []
-        for st in layer:
-            for d in puzzle.DIRS:
-                if model.held(st, d):
-                    continue
-                after = model.swipe(st, d)
-                if after is None:
-                    continue
-                if model.won(after):
-                    raise SystemExit("%s: it is won in %d swipes without a friend holding another back" % (what, par))
-                k = puzzle.key(model, after)
-                if k not in seen:
-                    seen.add(k)
-                    nxt.append(after)
-        layer = nxt
+def needs_holding(doc, what):
+    """Stops the writer unless every par line of the level has a swipe in
+    which a friend right in front holds a character back while sliding away:
+    a player who has not learnt it finds no line of par swipes."""
+    alone = solving.solve(doc, what, CONTENT, without="holds")["par"]
+    if 0 <= alone <= doc["par"]:
+        raise SystemExit("%s: it is won in %d swipes without a friend holding another back" % (what, alone))
 
 
 def ray_level(n, about, about_fa, rows):
-    line = proven(puzzle.Model(rows, KINDS), "chapter 1, level %d" % n)
     used = {ch for row in rows for ch in row}
     # Every open cell has floor under it; the floor comes second so that a
     # character stays the first object of its cell.
@@ -317,22 +298,25 @@ def ray_level(n, about, about_fa, rows):
         links.append({"from": "b", "to": ["D"]})
     rows = [row.replace(".", "f") for row in rows]
     legend["f"] = "Floor"
-    doc = {"about": about, "model": "ray", "par": len(line), "solution": line, "numbers": star_numbers(len(line)),
-           "map": rows, "legend": legend}
+    doc = {"about": about, "model": "ray", "map": rows, "legend": legend}
     if links:
         doc["links"] = links
     doc["extras"] = [note(about, about_fa)]
     if n == 1:
         doc["extras"] = [for_touch(doc["extras"][0], *FIRST_NOTE_TOUCH)]
-        doc["extras"].append(swipe_hand(puzzle.Model(rows, KINDS), line[0]))
+    doc, got = proven(doc, "chapter 1, level %d" % n, CONTENT)
+    if n == 1:
+        doc["extras"].append(swipe_hand(rows, got["line"][0], got["lineCells"][0][0]))
     return doc
 
 
-def swipe_hand(model, first):
-    """The game's first level shows its first swipe: a hand slides from the
-    character to where that swipe stops it, until the player swipes."""
-    start = model.start()
-    (x0, y0), (x1, y1) = start[0][0], model.swipe(start, first)[0][0]
+def swipe_hand(rows, first, stop):
+    """The game's first level shows its first swipe (`first`): a hand slides
+    from the character to where that swipe stops it (`stop`), until the
+    player swipes."""
+    h = len(rows)
+    x0, y0 = next((x, h - 1 - r) for r, row in enumerate(rows) for x, ch in enumerate(row) if ch in "BPN")
+    x1, y1 = stop
     return {"name": "Swipe Hand", "position": [x0, y0],
             "components": [{"type": "SwipeHand", "swipe": first, "length": abs(x1 - x0) + abs(y1 - y0),
                             "hand": "@./Hand", "trail": "@./Trail"}],

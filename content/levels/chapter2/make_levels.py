@@ -9,11 +9,11 @@ character), 2 and 3 goals, c coin, x spikes, D/E closed doors and d/e open
 ones, a/b buttons (a flips D and d, b flips E and e), s/t switches (the same
 doors), > < ^ v ice blocks that break when slid into that way.
 
-The writer proves every map with the designers' model (levels/puzzle.py)
-and stores its fewest-swipe line as the par and the hint; the star thresholds
+The writer proves every map with the game's solver (`zubo --solve`) and
+stores its fewest-swipe line as the par and the hint; the star thresholds
 follow from the par. `zubo --check` proves them again. maps.json keeps the
-maps (found by levels/find_levels.py, then edited by hand), NOTES what each
-level brings, in both languages."""
+maps (searched for, then edited by hand), NOTES what each level brings, in
+both languages."""
 import copy
 import json
 import os
@@ -21,7 +21,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import level_pieces as pieces  # noqa: E402
-import puzzle  # noqa: E402
 from level_pieces import note, picture, proven, star_numbers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -153,17 +152,10 @@ def true_():
     return True
 
 
-KINDS = {"#": "wall", "o": "hole", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal",
-         "c": "coin", "x": "deadly", "D": "door", "E": "door", "d": "open door", "e": "open door", "a": "button:Dd",
-         "b": "button:Ee", "s": "switch:Dd", "t": "switch:Ee", ">": "ice:right", "<": "ice:left", "^": "ice:up",
-         "v": "ice:down"}
-
-
 def grid_level(rows, n, en, fa):
     """A grid level's file: `n` its number in the game, `en`/`fa` its note."""
     # A blank in the map is a hole: drawn as a pit, and no floor for the grid.
     rows = [row.replace(" ", "o") for row in rows]
-    line = proven(puzzle.Model(rows, KINDS, grid=True), "level %d" % n)
     used = {ch for row in rows for ch in row}
     legend = {}
     for k, v in LEGEND.items():
@@ -177,12 +169,11 @@ def grid_level(rows, n, en, fa):
             links.append({"from": k, "to": to})
     rows = [row.replace(".", "f") for row in rows]
     legend["f"] = "Floor"
-    doc = {"about": en, "model": "grid", "par": len(line), "solution": line, "numbers": star_numbers(len(line)),
-           "map": rows, "legend": legend}
+    doc = {"about": en, "model": "grid", "map": rows, "legend": legend}
     if links:
         doc["links"] = links
     doc["extras"] = [note(en, fa)]
-    return doc
+    return proven(doc, "level %d" % n, CONTENT)[0]
 
 
 def write_all():

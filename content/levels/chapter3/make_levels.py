@@ -3,11 +3,11 @@
 and its level files from the maps below, on the ray floor: escalators, the
 inverter, levers and their gates, a walking bug and a cannon, then everything
 together (the plan is in content/README.md). The writer proves every map with
-the designers' model (levels/puzzle.py: a bug's round and a cannon's column
-are deadly to touch, so no line depends on the frame a swipe lands on) and
-stores its fewest-swipe line as the par
-and the hint; the star thresholds follow from the par. `zubo --check` searches
-each level in the game itself and plays its line.
+the game's solver (`zubo --solve`: a bug's round and a cannon's column are
+deadly to touch, so no line depends on the frame a swipe lands on), stops
+unless the par stays the same with them taken away, and stores its
+fewest-swipe line as the par and the hint; the star thresholds follow from
+the par. `zubo --check` proves each level again and plays its line.
 Symbols: # wall, . floor, B/P/N characters, G goal, 2/3 goals of two and three
 characters, c coin, x spikes, > < ^ v escalators, i inverter, b button and D its
 doors, s lever and S its gates (O: a gate that starts open), r/l/u/d ice
@@ -21,8 +21,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.dirname(HERE))
-import puzzle  # noqa: E402
-from level_pieces import note, picture, proven, star_numbers  # noqa: E402
+import solving  # noqa: E402
+from level_pieces import note, picture, proven, with_line  # noqa: E402
 
 
 def box(size, color, order, outline=None, width=0.0, radius=0.15, shape="RoundedRectangle"):
@@ -478,12 +478,6 @@ def boss(switches, at):
     return [manager, ending]
 
 
-KINDS = {"#": "wall", "B": "mover", "P": "mover", "N": "mover", "G": "goal", "2": "goal", "3": "goal", "c": "coin",
-         "x": "deadly", ">": "escalator:right", "<": "escalator:left", "^": "escalator:up", "v": "escalator:down",
-         "i": "inverter", "b": "button:D", "D": "door", "s": "switch:SO", "S": "door", "O": "open door", "g": "gun",
-         "e": "eater", "w": "deadly", "J": "guy", "o": "bomb"}
-
-
 def bug_round(rows):
     """A bug's round drawn in the map as a row of `w`: it walks from the
     first to the last and back; the map keeps the bug at the first."""
@@ -507,8 +501,6 @@ def level(n, about, about_fa, rows, solution=None, has_boss=False):
             if ch == "K":
                 king = (x, len(rows) - 1 - r)
     rows = [r.replace("h", ".").replace("K", "#") for r in rows]
-    if not solution:
-        solution = proven(puzzle.Model(rows, KINDS), "level %d" % (42 + n))
     rows, walk = bug_round(rows)
     used = set("".join(rows))
     legend = {}
@@ -543,9 +535,7 @@ def level(n, about, about_fa, rows, solution=None, has_boss=False):
     if walk:
         places = [{"name": "Bug Place %d" % i, "prefab": "Place", "position": [x, y]} for i, (x, y) in enumerate(walk)]
         extras += places
-    doc = {"about": about, "model": "ray", "par": len(solution), "solution": solution,
-           "numbers": star_numbers(len(solution)),
-           "map": rows, "legend": legend}
+    doc = {"about": about, "model": "ray", "map": rows, "legend": legend}
     if links:
         doc["links"] = links
     if walk:
@@ -558,7 +548,23 @@ def level(n, about, about_fa, rows, solution=None, has_boss=False):
         doc["about"] += " The chapter ends with the Halloween boss."
         doc["title"] = {"en": "The pumpkin king", "fa": "پادشاه کدو"}
     doc["extras"] = extras + [note(about, about_fa)]
+    if solution:
+        return with_line(doc, solution)
+    what = "level %d" % (42 + n)
+    doc, got = proven(doc, what, CONTENT)
+    if walk or "g" in used:
+        no_lucky_crossing(doc, what)
     return doc
+
+
+def no_lucky_crossing(doc, what):
+    """Stops the writer unless the par stays the same with the bug's round
+    and the cannon's column made safe: the game may let a player cross them
+    at a lucky moment, and no such crossing may beat the par."""
+    calm = solving.solve(doc, what, CONTENT, without="hazards")["par"]
+    if 0 <= calm < doc["par"]:
+        raise SystemExit("%s: with the bug's round and the cannon's column made safe it is won in %d swipes, "
+                         "fewer than its par of %d" % (what, calm, doc["par"]))
 
 
 def write(path, doc, compact=False):
