@@ -10,13 +10,16 @@ namespace zubo::content {
 namespace fs = std::filesystem;
 
 NameCheck::NameCheck(std::string root, const std::map<std::string, SoundRecipe>& sounds)
-    : root_(std::move(root)), art_((fs::path(root_) / "art").string()), sounds_(sounds) {}
+    : root_(std::move(root)), sounds_(sounds) {}
 
 const std::string& NameCheck::artFault(const std::string& name, bool folder) {
     const std::string key = (folder ? "folder|" : "file|") + name;
     if (auto it = faults_.find(key); it != faults_.end()) return it->second;
     std::string why;
-    const std::string path = insideFolder(art_, name, why);
+    // Inside art/ as the host's loader takes it, and inside the content folder,
+    // so an art folder that is itself a link out is caught too.
+    std::string path = insideFolder((fs::path(root_) / "art").string(), name, why);
+    if (!path.empty()) path = insideFolder(root_, "art/" + name, why);
     std::error_code ec;
     if (!path.empty() && !(folder ? fs::is_directory(path, ec) : fs::is_regular_file(path, ec)))
         why = folder ? "no folder art/" + name : "no drawing art/" + name;

@@ -32,7 +32,7 @@ private:
     // with `folder`, a folder) inside art/. Cached: scenes share their art.
     const std::string& artFault(const std::string& name, bool folder);
 
-    std::string root_, art_;
+    std::string root_;
     const std::map<std::string, SoundRecipe>& sounds_;
     std::map<std::string, std::string> faults_;  // "file|name" or "folder|name" -> why
 };
