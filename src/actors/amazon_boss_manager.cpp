@@ -125,11 +125,11 @@ ZUBO_COMPONENT(AmazonBossManager,
                reg.field("angryBoss", &AmazonBossManager::angryBoss);
                reg.field("textFa", &AmazonBossManager::textFa);
                reg.field("textEn", &AmazonBossManager::textEn);
-               reg.field("bulletSpeed", &AmazonBossManager::bulletSpeed);
-               reg.field("spawnTime", &AmazonBossManager::spawnTime);
-               reg.field("angryBulletSpeed", &AmazonBossManager::angryBulletSpeed);
-               reg.field("angrySpeed", &AmazonBossManager::angrySpeed);
-               reg.field("bossReward", &AmazonBossManager::bossReward);
+               reg.field("bulletSpeed", &AmazonBossManager::bulletSpeed).range(0, 10000);
+               reg.field("spawnTime", &AmazonBossManager::spawnTime).range(0.01, 86400);
+               reg.field("angryBulletSpeed", &AmazonBossManager::angryBulletSpeed).range(0, 10000);
+               reg.field("angrySpeed", &AmazonBossManager::angrySpeed).range(0, 10000);
+               reg.field("bossReward", &AmazonBossManager::bossReward).range(0, 1000000);
                reg.field("ps", &AmazonBossManager::ps);
                reg.op("BossStatus", &AmazonBossManager::BossStatus);
                reg.op("BossFire", &AmazonBossManager::BossFire);

@@ -40,4 +40,4 @@ Routine BombScript::BombTime() {
 }  // namespace zubo
 
 using zubo::BombScript;
-ZUBO_COMPONENT(BombScript, reg.field("bombTime", &BombScript::bombTime))
+ZUBO_COMPONENT(BombScript, reg.field("bombTime", &BombScript::bombTime).range(0, 1000000))

@@ -24,5 +24,5 @@ Routine BossBlink::BlinkAnimation() {
 
 using zubo::BossBlink;
 ZUBO_COMPONENT(BossBlink,
-               reg.field("minBlink", &BossBlink::minBlink);
-               reg.field("maxBlink", &BossBlink::maxBlink))
+               reg.field("minBlink", &BossBlink::minBlink).range(0, 86400);
+               reg.field("maxBlink", &BossBlink::maxBlink).range(0, 86400))

@@ -84,7 +84,7 @@ Routine BossManager::BossMove() {
 using zubo::BossManager;
 ZUBO_COMPONENT(BossManager,
                reg.field("Boss", &BossManager::Boss);
-               reg.field("moveSpeed", &BossManager::moveSpeed);
+               reg.field("moveSpeed", &BossManager::moveSpeed).range(0, 10000);
                reg.field("time", &BossManager::time);
                reg.field("eyes", &BossManager::eyes);
                reg.field("spike", &BossManager::spike);

@@ -25,4 +25,4 @@ Routine BulletImpact::Finish() {
 using zubo::BulletImpact;
 ZUBO_COMPONENT(BulletImpact,
                reg.field("ps", &BulletImpact::ps);
-               reg.field("psTime", &BulletImpact::psTime))
+               reg.field("psTime", &BulletImpact::psTime).range(0, 86400))

@@ -24,6 +24,6 @@ void BulletScript::onTriggerEnter(Collider& other) {
 
 using zubo::BulletScript;
 ZUBO_COMPONENT(BulletScript,
-               reg.field("rotateSpeed", &BulletScript::rotateSpeed);
+               reg.field("rotateSpeed", &BulletScript::rotateSpeed).range(-100000, 100000);
                reg.field("particleGameobject", &BulletScript::particleGameobject);
-               reg.field("lifeTime", &BulletScript::lifeTime))
+               reg.field("lifeTime", &BulletScript::lifeTime).range(0, 86400))

@@ -26,6 +26,6 @@ void CameraMovement::update() {
 using zubo::CameraMovement;
 ZUBO_COMPONENT(CameraMovement,
                reg.field("target", &CameraMovement::target);
-               reg.field("x", &CameraMovement::x);
-               reg.field("y", &CameraMovement::y);
-               reg.field("speed", &CameraMovement::speed))
+               reg.field("x", &CameraMovement::x).range(-1000000, 1000000);
+               reg.field("y", &CameraMovement::y).range(-1000000, 1000000);
+               reg.field("speed", &CameraMovement::speed).range(0, 10000))

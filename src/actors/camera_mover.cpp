@@ -40,7 +40,7 @@ void CameraMover::update() {
 using zubo::CameraMover;
 ZUBO_COMPONENT(CameraMover,
                reg.field("Controller", &CameraMover::Controller);
-               reg.field("CameraSpeed", &CameraMover::CameraSpeed);
-               reg.field("Height", &CameraMover::Height);
-               reg.field("Width", &CameraMover::Width);
-               reg.field("deadBand", &CameraMover::deadBand))
+               reg.field("CameraSpeed", &CameraMover::CameraSpeed).range(0, 10000);
+               reg.field("Height", &CameraMover::Height).range(0, 1000000);
+               reg.field("Width", &CameraMover::Width).range(0, 1000000);
+               reg.field("deadBand", &CameraMover::deadBand).range(0, 1000000))

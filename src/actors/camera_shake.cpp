@@ -27,6 +27,6 @@ void CameraShake::StopAll(Engine& engine) {
 
 using zubo::CameraShake;
 ZUBO_COMPONENT(CameraShake,
-               reg.field("shakeDuration", &CameraShake::shakeDuration);
-               reg.field("shakeMagnitude", &CameraShake::shakeMagnitude);
-               reg.field("dampingSpeed", &CameraShake::dampingSpeed))
+               reg.field("shakeDuration", &CameraShake::shakeDuration).range(0, 86400);
+               reg.field("shakeMagnitude", &CameraShake::shakeMagnitude).range(0, 1000000);
+               reg.field("dampingSpeed", &CameraShake::dampingSpeed).range(0, 10000))

@@ -30,5 +30,5 @@ void EyeMovement::fixedUpdate() {
 using zubo::EyeMovement;
 ZUBO_COMPONENT(EyeMovement,
                reg.field("target", &EyeMovement::target);
-               reg.field("eyeBound", &EyeMovement::eyeBound);
-               reg.field("eyeMovementSpeed", &EyeMovement::eyeMovementSpeed))
+               reg.field("eyeBound", &EyeMovement::eyeBound).range(0, 1000000);
+               reg.field("eyeMovementSpeed", &EyeMovement::eyeMovementSpeed).range(0, 10000))

@@ -35,8 +35,8 @@ void GunScript::ShootBullet() {
 
 using zubo::GunScript;
 ZUBO_COMPONENT(GunScript,
-               reg.field("RepeatTime", &GunScript::RepeatTime);
-               reg.field("BulletSpeed", &GunScript::BulletSpeed);
+               reg.field("RepeatTime", &GunScript::RepeatTime).range(0.01, 86400);
+               reg.field("BulletSpeed", &GunScript::BulletSpeed).range(0, 10000);
                reg.field("Bullet", &GunScript::Bullet);
                reg.field("SpawnPoint", &GunScript::SpawnPoint);
                reg.op("ShootBullet", &GunScript::ShootBullet))

@@ -34,6 +34,6 @@ void IceBerg::IcebergAction() {
 
 using zubo::IceBerg;
 ZUBO_COMPONENT(IceBerg,
-               reg.field("direction", &IceBerg::direction);
+               reg.field("direction", &IceBerg::direction).range(0, 3);
                reg.field("particle", &IceBerg::particle);
                reg.op("IcebergAction", &IceBerg::IcebergAction))

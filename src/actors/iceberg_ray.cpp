@@ -21,6 +21,6 @@ void IcebergRay::IcebergAction() { actors::showIceBreak(*this, particle, IceEx, 
 
 using zubo::IcebergRay;
 ZUBO_COMPONENT(IcebergRay,
-               reg.field("direction", &IcebergRay::direction);
+               reg.field("direction", &IcebergRay::direction).range(0, 3);
                reg.field("particle", &IcebergRay::particle);
                reg.op("IcebergAction", &IcebergRay::IcebergAction))

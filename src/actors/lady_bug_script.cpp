@@ -34,4 +34,4 @@ using zubo::LadyBugScript;
 ZUBO_COMPONENT(LadyBugScript,
                reg.field("Places", &LadyBugScript::Places);
                reg.field("stopTime", &LadyBugScript::stopTime);
-               reg.field("speed", &LadyBugScript::speed))
+               reg.field("speed", &LadyBugScript::speed).range(0, 10000))

@@ -44,6 +44,6 @@ Routine ShakeScript::VibrateControl() {
 
 using zubo::ShakeScript;
 ZUBO_COMPONENT(ShakeScript,
-               reg.field("direction", &ShakeScript::direction);
+               reg.field("direction", &ShakeScript::direction).range(0, 3);
                reg.field("ToBeShaked", &ShakeScript::ToBeShaked);
-               reg.field("shakeTime", &ShakeScript::shakeTime))
+               reg.field("shakeTime", &ShakeScript::shakeTime).range(0, 86400))

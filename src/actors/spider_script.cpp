@@ -29,4 +29,4 @@ using zubo::SpiderScript;
 ZUBO_COMPONENT(SpiderScript,
                reg.field("Places", &SpiderScript::Places);
                reg.field("stopTime", &SpiderScript::stopTime);
-               reg.field("speed", &SpiderScript::speed))
+               reg.field("speed", &SpiderScript::speed).range(0, 10000))

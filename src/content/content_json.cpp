@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/content_limits.h"
+#include "platform/content_path.h"
 
 namespace zubo::content {
 
@@ -118,15 +119,16 @@ Json parseJson(const std::string& text, const std::string& file) {
     return out;
 }
 
-bool insideContent(const std::string& file) {
-    const std::filesystem::path p(file);
-    return !file.empty() && !p.is_absolute() && std::find(p.begin(), p.end(), std::filesystem::path("..")) == p.end();
+std::string contentFile(const std::string& root, const std::string& file, const Origin& where) {
+    std::string why;
+    std::string path = insideFolder(root, file, why);
+    if (path.empty()) fail(where, why);
+    return path;
 }
 
-Json readJsonFile(const std::string& root, const std::string& file) {
+Json readJsonFile(const std::string& root, const std::string& file, const Origin* namedAt) {
     namespace fs = std::filesystem;
-    if (!insideContent(file)) fail({file, ""}, kInsideContent);
-    const fs::path path = fs::path(root) / file;
+    const fs::path path = contentFile(root, file, namedAt ? *namedAt : Origin{file, ""});
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) fail({file, ""}, "the file is missing (looked in " + root + ")");

@@ -13,7 +13,9 @@ using Json = nlohmann::ordered_json;
 
 // Reads and parses `root`/`file`; a missing file or a syntax error throws a
 // ContentError naming the file (and the line and column of the syntax error).
-Json readJsonFile(const std::string& root, const std::string& file);
+// A name that leads outside the content folder is a fault at `namedAt`, the
+// field that named the file (the file itself when not given).
+Json readJsonFile(const std::string& root, const std::string& file, const Origin* namedAt = nullptr);
 Json parseJson(const std::string& text, const std::string& file);
 
 // Objects become Maps in key order, numbers doubles; texts stay texts (the
@@ -40,10 +42,9 @@ inline const Json& withValues(const Json& j, const Json*& vars, Json& tmp) {
 // toValue of `j` with its level values put in (none when `vars` is null).
 Value toValue(const Json& j, const Json* vars);
 
-// Whether a file name one content file gives for another stays inside the
-// content folder: relative, without "..".
-bool insideContent(const std::string& file);
-constexpr const char* kInsideContent = "expected a file inside the content folder, such as \"levels/frame_ray.json\"";
+// The file that `file`, named at `where`, stands for inside the content folder
+// `root` (platform/content_path.h); anything leading outside is a fault there.
+std::string contentFile(const std::string& root, const std::string& file, const Origin& where);
 
 // `j` as a whole number from `lo` to `hi` into `out`; false for anything else
 // (a fraction, a text, a number beyond the range).

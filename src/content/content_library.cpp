@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 
+#include "content/name_check.h"
 #include "content/scene_builder.h"
 
 #include "platform/animation.h"
@@ -58,7 +58,6 @@ void ContentLibrary::load() {
         Origin ea = at.at("scenes").at(i);
         expectKeys(e, ea, {"name", "scene", "level", "index"}, "a scene entry {name, scene | level}");
         SceneListEntry entry;
-        entry.where = ea;
         auto n = e.find("name");
         if (n == e.end() || !n->is_string()) fail(ea, "expected an entry with \"name\" (a text)");
         entry.name = n->get<std::string>();
@@ -68,9 +67,10 @@ void ContentLibrary::load() {
         auto sc = e.find("scene"), lv = e.find("level");
         if ((sc == e.end()) == (lv == e.end())) fail(ea, "expected either \"scene\" or \"level\" (a file)");
         const Json& f = sc != e.end() ? *sc : *lv;
-        if (!f.is_string()) fail(ea.at(sc != e.end() ? "scene" : "level"), "expected a file name");
+        entry.where = ea.at(sc != e.end() ? "scene" : "level");
+        if (!f.is_string()) fail(entry.where, "expected a file name");
         entry.file = f.get<std::string>();
-        if (!insideContent(entry.file)) fail(ea.at(sc != e.end() ? "scene" : "level"), kInsideContent);
+        contentFile(root_, entry.file, entry.where);
         entry.isLevel = lv != e.end();
         for (auto& other : list_)
             if (other.name == entry.name) fail(ea.at("name"), "scene \"" + entry.name + "\" is listed twice");
@@ -91,23 +91,26 @@ int ContentLibrary::indexOf(const std::string& s) const {
 
 const Json& ContentLibrary::frameFor(const LevelDoc& level, std::string& file) const {
     file = level.frame.empty() ? "levels/frame_" + level.model + ".json" : level.frame;
+    const Origin namedAt{level.file, level.frame.empty() ? "/model" : "/frame"};
+    // Checked for every level, cached or not: each names the frame itself.
+    contentFile(root_, file, namedAt);
     auto it = frames_.find(file);
-    if (it == frames_.end()) it = frames_.emplace(file, composeFrame(file, 0)).first;
+    if (it == frames_.end()) it = frames_.emplace(file, composeFrame(file, 0, &namedAt)).first;
     return it->second;
 }
 
 // A frame may take another as its base, leave out some of the base's objects
 // by name and add its own; so a model's frame keeps up with the common one.
-Json ContentLibrary::composeFrame(const std::string& file, int depth) const {
-    Json doc = readJsonFile(root_, file);
+Json ContentLibrary::composeFrame(const std::string& file, int depth, const Origin* namedAt) const {
+    Json doc = readJsonFile(root_, file, namedAt);
     Origin at{file, ""};
     auto base = doc.find("base");
     if (base == doc.end()) return doc;
     expectKeys(doc, at, {"base", "without", "objects", "about"}, "a level frame {\"base\", \"without\", \"objects\"}");
-    if (!base->is_string() || !insideContent(base->get<std::string>()))
-        fail(at.at("base"), "expected the file of the frame this one builds on, inside the content folder");
+    if (!base->is_string()) fail(at.at("base"), "expected the file of the frame this one builds on");
     if (depth > 4) fail(at.at("base"), "frames build on one another too deeply (a loop?)");
-    Json composed = composeFrame(base->get<std::string>(), depth + 1);
+    const Origin baseAt = at.at("base");
+    Json composed = composeFrame(base->get<std::string>(), depth + 1, &baseAt);
     std::vector<std::string> without;
     if (auto w = doc.find("without"); w != doc.end()) {
         if (!w->is_array()) fail(at.at("without"), "expected a list of object names");
@@ -133,7 +136,7 @@ Json ContentLibrary::composeFrame(const std::string& file, int depth) const {
 
 LevelDoc ContentLibrary::readLevelAt(int index) const {
     const auto& e = list_.at(size_t(index));
-    return readLevel(readJsonFile(root_, e.file), e.file, prefabs_);
+    return readLevel(readJsonFile(root_, e.file, &e.where), e.file, prefabs_);
 }
 
 SceneDef ContentLibrary::readLevelText(const std::string& text, const std::string& file, int index) const {
@@ -143,7 +146,7 @@ SceneDef ContentLibrary::readLevelText(const std::string& text, const std::strin
 SceneDef ContentLibrary::readScene(int index) const {
     const auto& e = list_.at(size_t(index));
     if (e.isLevel) return levelScene(readLevelAt(index), index);
-    return sceneFrom(readJsonFile(root_, e.file), e.file);
+    return sceneFrom(readJsonFile(root_, e.file, &e.where), e.file);
 }
 
 SceneDef ContentLibrary::levelScene(const LevelDoc& level, int index) const {
@@ -190,39 +193,15 @@ std::vector<SceneEntry> ContentLibrary::sceneEntries() const {
     return out;
 }
 
-namespace {
-
-// Every drawing a sprite or a camera names is a file of art/ (a look may
-// redraw it, but never holds the only copy).
-void checkDrawings(const std::string& root, const std::vector<ObjectDef>& objects, std::set<std::string>& known,
-                   std::vector<Problem>& out) {
-    for (const auto& o : objects) {
-        for (const auto& c : o.components) {
-            if (c.type != "Sprite" && c.type != "Camera") continue;
-            for (const auto& f : c.fields) {
-                if (f.name != "image" && f.name != "backdrop") continue;
-                const std::string* name = f.value.as<std::string>();
-                if (!name || name->empty() || !known.insert(*name).second) continue;
-                std::error_code ec;
-                if (!fs::is_regular_file(fs::path(root) / "art" / (*name + ".svg"), ec))
-                    out.push_back({f.where, "no drawing art/" + *name + ".svg"});
-            }
-        }
-        checkDrawings(root, o.children, known, out);
-    }
-}
-
-}  // namespace
-
 std::vector<Problem> ContentLibrary::check() const {
     std::vector<Problem> out;
-    std::set<std::string> drawings;
+    NameCheck names(root_, sounds_);
     for (size_t i = 0; i < list_.size(); ++i) {
         try {
             SceneDef scene = readScene(int(i));
             auto ps = validateScene(scene);
             out.insert(out.end(), ps.begin(), ps.end());
-            checkDrawings(root_, scene.objects, drawings, out);
+            names.check(scene, out);
         } catch (const ContentError& e) {
             out.insert(out.end(), e.problems().begin(), e.problems().end());
         }

@@ -22,7 +22,7 @@ struct SceneListEntry {
     std::string name;
     std::string file;   // content-relative
     bool isLevel = false;  // a compact level (levels/...), else a scene file
-    Origin where;       // in the scene list
+    Origin where;       // its file's field in the scene list
 };
 
 class ContentLibrary {
@@ -59,7 +59,7 @@ public:
 
 private:
     const Json& frameFor(const LevelDoc& level, std::string& file) const;
-    Json composeFrame(const std::string& file, int depth) const;
+    Json composeFrame(const std::string& file, int depth, const Origin* namedAt) const;
     std::string root_;
     std::vector<SceneListEntry> list_;
     PrefabLibrary prefabs_;

@@ -70,7 +70,6 @@ LevelDoc readLevel(const Json& doc, const std::string& file, const PrefabLibrary
     }
     if (auto it = doc.find("frame"); it != doc.end()) {
         if (!it->is_string()) fail(root.at("frame"), "expected a frame file name");
-        if (!insideContent(it->get<std::string>())) fail(root.at("frame"), kInsideContent);
         L.frame = it->get<std::string>();
     }
     if (auto it = doc.find("title"); it != doc.end()) {

@@ -213,8 +213,8 @@ using zubo::GlobalControl;
 using zubo::LifeTextScript;
 
 ZUBO_COMPONENT(GlobalControl,
-               reg.field("maxLife", &GlobalControl::maxLife);
-               reg.field("fillTime", &GlobalControl::fillTime);
+               reg.field("maxLife", &GlobalControl::maxLife).range(1, 1000000);
+               reg.field("fillTime", &GlobalControl::fillTime).range(1, 31536000);
                reg.op("LoseHeart", &GlobalControl::LoseHeart);
                reg.op("GetHeart", &GlobalControl::GetHeart))
 

@@ -25,5 +25,5 @@ void BannerSpace::awake() {
 
 using zubo::BannerSpace;
 
-ZUBO_COMPONENT(BannerSpace, reg.field("band", &BannerSpace::band); reg.field("camera", &BannerSpace::camera);
+ZUBO_COMPONENT(BannerSpace, reg.field("band", &BannerSpace::band).range(0, 1920); reg.field("camera", &BannerSpace::camera);
                reg.field("onTop", &BannerSpace::onTop))

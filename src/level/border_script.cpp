@@ -33,4 +33,4 @@ Routine BorderScript::Finish() {
 
 using zubo::BorderScript;
 
-ZUBO_COMPONENT(BorderScript, reg.field("borderDeathTime", &BorderScript::borderDeathTime))
+ZUBO_COMPONENT(BorderScript, reg.field("borderDeathTime", &BorderScript::borderDeathTime).range(0, 86400))

@@ -69,6 +69,6 @@ void coinSavinManager::WithdrawSinceLoad() {
 using zubo::coinSavinManager;
 
 ZUBO_COMPONENT(coinSavinManager, reg.field("coins", &coinSavinManager::coins);
-               reg.field("levelCollectedCoin", &coinSavinManager::levelCollectedCoin);
+               reg.field("levelCollectedCoin", &coinSavinManager::levelCollectedCoin).range(0, 1000000);
                reg.op("CoinDestroyCheck", &coinSavinManager::CoinDestroyCheck);
                reg.op("WithdrawSinceLoad", &coinSavinManager::WithdrawSinceLoad))

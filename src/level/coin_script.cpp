@@ -46,4 +46,4 @@ Routine coinScript::SetCoinOff() {
 using zubo::coinScript;
 
 ZUBO_COMPONENT(coinScript, reg.field("isActive", &coinScript::isActive);
-               reg.field("totalCoins", &coinScript::totalCoins))
+               reg.field("totalCoins", &coinScript::totalCoins).range(0, 1000000))

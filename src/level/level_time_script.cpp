@@ -126,11 +126,11 @@ Routine LevelTimeScript::TurnStarsOffRoutine(Ref<SceneObject> star) {
 
 using zubo::LevelTimeScript;
 
-ZUBO_COMPONENT(LevelTimeScript, reg.field("LevelTime", &LevelTimeScript::LevelTime);
-               reg.field("ThreeStars", &LevelTimeScript::ThreeStars);
-               reg.field("TwoStars", &LevelTimeScript::TwoStars); reg.field("OneStar", &LevelTimeScript::OneStar);
-               reg.field("NoStar", &LevelTimeScript::NoStar); reg.field("Stars", &LevelTimeScript::Stars);
-               reg.field("fullTime", &LevelTimeScript::fullTime);
+ZUBO_COMPONENT(LevelTimeScript, reg.field("LevelTime", &LevelTimeScript::LevelTime).range(0, 86400);
+               reg.field("ThreeStars", &LevelTimeScript::ThreeStars).range(0, 86400);
+               reg.field("TwoStars", &LevelTimeScript::TwoStars).range(0, 86400); reg.field("OneStar", &LevelTimeScript::OneStar).range(0, 86400);
+               reg.field("NoStar", &LevelTimeScript::NoStar).range(0, 86400); reg.field("Stars", &LevelTimeScript::Stars).range(0, 3);
+               reg.field("fullTime", &LevelTimeScript::fullTime).range(0, 86400);
                reg.field("timeEnglish", &LevelTimeScript::timeEnglish);
                reg.field("timeFarsi", &LevelTimeScript::timeFarsi); reg.field("stars", &LevelTimeScript::stars);
                reg.field("timeLeftLine", &LevelTimeScript::timeLeftLine);

@@ -82,6 +82,6 @@ void SwipeHand::show(float along, float alpha, float press) {
 
 using zubo::SwipeHand;
 
-ZUBO_COMPONENT(SwipeHand, reg.field("swipe", &SwipeHand::swipe); reg.field("length", &SwipeHand::length);
-               reg.field("period", &SwipeHand::period); reg.field("hand", &SwipeHand::hand);
+ZUBO_COMPONENT(SwipeHand, reg.field("swipe", &SwipeHand::swipe); reg.field("length", &SwipeHand::length).range(0, 1000000);
+               reg.field("period", &SwipeHand::period).range(0.01, 86400); reg.field("hand", &SwipeHand::hand);
                reg.field("trail", &SwipeHand::trail))

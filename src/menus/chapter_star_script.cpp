@@ -65,7 +65,7 @@ ZUBO_COMPONENT(ChapterStarScript,
                reg.field("chapter3starEn", &ChapterStarScript::chapter3starEn);
                reg.field("chapter2Shade", &ChapterStarScript::chapter2Shade);
                reg.field("chapter3Shade", &ChapterStarScript::chapter3Shade);
-               reg.field("chapter2Need", &ChapterStarScript::chapter2Need);
-               reg.field("chapter3Need", &ChapterStarScript::chapter3Need);
+               reg.field("chapter2Need", &ChapterStarScript::chapter2Need).range(0, 1000000);
+               reg.field("chapter3Need", &ChapterStarScript::chapter3Need).range(0, 1000000);
                reg.field("is2Open", &ChapterStarScript::is2Open);
                reg.field("is3Open", &ChapterStarScript::is3Open))

@@ -120,8 +120,8 @@ void DailyRewardScript::onDestroy() {
 using zubo::DailyRewardScript;
 
 ZUBO_COMPONENT(DailyRewardScript,
-               reg.field("timer", &DailyRewardScript::timer);
-               reg.field("coinRewardAmount", &DailyRewardScript::coinRewardAmount);
+               reg.field("timer", &DailyRewardScript::timer).range(0, 86400);
+               reg.field("coinRewardAmount", &DailyRewardScript::coinRewardAmount).range(0, 1000000);
                reg.field("timerTextFa", &DailyRewardScript::timerTextFa);
                reg.field("timerTextEn", &DailyRewardScript::timerTextEn);
                reg.field("rewardButton", &DailyRewardScript::rewardButton);

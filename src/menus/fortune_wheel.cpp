@@ -165,7 +165,7 @@ void FortuneWheel::CloseFW() {
 using zubo::FortuneWheel;
 
 ZUBO_COMPONENT(FortuneWheel,
-               reg.field("chances", &FortuneWheel::chances);
+               reg.field("chances", &FortuneWheel::chances).range(0, 1000000);
                reg.field("FWanim", &FortuneWheel::FWanim);
                reg.field("chancesTextFa", &FortuneWheel::chancesTextFa);
                reg.field("chancesTextEn", &FortuneWheel::chancesTextEn);

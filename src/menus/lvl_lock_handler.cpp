@@ -69,4 +69,4 @@ using zubo::LvlLockHandler;
 
 ZUBO_COMPONENT(LvlLockHandler,
                reg.field("Levels", &LvlLockHandler::Levels);
-               reg.field("currentChapter", &LvlLockHandler::currentChapter))
+               reg.field("currentChapter", &LvlLockHandler::currentChapter).range(0, 1000000))

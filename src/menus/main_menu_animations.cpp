@@ -280,8 +280,8 @@ ZUBO_COMPONENT(MainMenuAnimations,
                reg.field("enCoinChapters", &MainMenuAnimations::enCoinChapters);
                reg.field("reviewBonusImage", &MainMenuAnimations::reviewBonusImage);
                reg.field("ns", &MainMenuAnimations::ns);
-               reg.field("chapter2Price", &MainMenuAnimations::chapter2Price);
-               reg.field("chapter3Price", &MainMenuAnimations::chapter3Price);
+               reg.field("chapter2Price", &MainMenuAnimations::chapter2Price).range(0, 1000000);
+               reg.field("chapter3Price", &MainMenuAnimations::chapter3Price).range(0, 1000000);
                reg.field("halloweenOpen", &MainMenuAnimations::halloweenOpen);
                reg.field("AlaskaOpen", &MainMenuAnimations::AlaskaOpen);
                reg.field("contactAddress", &MainMenuAnimations::contactAddress);

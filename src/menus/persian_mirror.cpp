@@ -19,4 +19,4 @@ void PersianMirror::awake() {
 
 using zubo::PersianMirror;
 
-ZUBO_COMPONENT(PersianMirror, reg.field("middle", &PersianMirror::middle))
+ZUBO_COMPONENT(PersianMirror, reg.field("middle", &PersianMirror::middle).range(-1000000, 1000000))

@@ -75,5 +75,5 @@ Routine AnimationController::BlinkAnimation() {
 using zubo::movement::AnimationController;
 
 ZUBO_COMPONENT_AS(AnimationController, AnimationController, "AnimationController",
-                  reg.field("minBlink", &AnimationController::minBlink);
-                  reg.field("maxBlink", &AnimationController::maxBlink))
+                  reg.field("minBlink", &AnimationController::minBlink).range(0, 86400);
+                  reg.field("maxBlink", &AnimationController::maxBlink).range(0, 86400))

@@ -89,6 +89,6 @@ void Escalater::Move() {
 using zubo::Escalater;
 
 ZUBO_COMPONENT(Escalater,
-               reg.field("direction", &Escalater::direction);
-               reg.field("Delay", &Escalater::Delay);
+               reg.field("direction", &Escalater::direction).range(0, 3);
+               reg.field("Delay", &Escalater::Delay).range(0, 86400);
                reg.op("Move", &Escalater::Move))

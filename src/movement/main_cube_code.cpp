@@ -102,5 +102,5 @@ Routine MainCubeCode::BlinkAnimation() {
 using zubo::MainCubeCode;
 
 ZUBO_COMPONENT(MainCubeCode,
-               reg.field("controlType", &MainCubeCode::controlType);
-               reg.field("force", &MainCubeCode::force))
+               reg.field("controlType", &MainCubeCode::controlType).range(0, 1);
+               reg.field("force", &MainCubeCode::force).range(0, 1000000))

@@ -196,13 +196,13 @@ using zubo::Grid::MoveableCell;
 
 ZUBO_COMPONENT_AS(MoveableCell, MoveableCell, "MoveableCell",
                   reg.field("grid", &MoveableCell::grid);
-                  reg.field("right", &MoveableCell::right);
-                  reg.field("left", &MoveableCell::left);
-                  reg.field("up", &MoveableCell::up);
-                  reg.field("down", &MoveableCell::down);
+                  reg.field("right", &MoveableCell::right).range(0, double(int(zubo::Key::Count) - 1));
+                  reg.field("left", &MoveableCell::left).range(0, double(int(zubo::Key::Count) - 1));
+                  reg.field("up", &MoveableCell::up).range(0, double(int(zubo::Key::Count) - 1));
+                  reg.field("down", &MoveableCell::down).range(0, double(int(zubo::Key::Count) - 1));
                   reg.field("possibleMoveDirections", &MoveableCell::possibleMoveDirections);
-                  reg.field("moveSpeed", &MoveableCell::moveSpeed);
+                  reg.field("moveSpeed", &MoveableCell::moveSpeed).range(0, 10000);
                   reg.field("constantSpeed", &MoveableCell::constantSpeed);
-                  reg.field("gyroSensivity", &MoveableCell::gyroSensivity);
+                  reg.field("gyroSensivity", &MoveableCell::gyroSensivity).range(0, 1000000);
                   reg.field("gyroIsActive", &MoveableCell::gyroIsActive);
                   reg.op("Move", &MoveableCell::Move))

@@ -152,9 +152,9 @@ float RayPoweredMove::GetMoveTime(Vec2 des) const { return distance(transform().
 using zubo::RayPoweredMove;
 
 ZUBO_COMPONENT(RayPoweredMove,
-               reg.field("lm", &RayPoweredMove::lm);
-               reg.field("RayLenght", &RayPoweredMove::RayLenght);
-               reg.field("speed", &RayPoweredMove::speed);
+               reg.field("lm", &RayPoweredMove::lm).range(0, 4294967295);
+               reg.field("RayLenght", &RayPoweredMove::RayLenght).range(0, 10000);
+               reg.field("speed", &RayPoweredMove::speed).range(0, 10000);
                reg.field("right", &RayPoweredMove::right);
                reg.field("left", &RayPoweredMove::left);
                reg.field("up", &RayPoweredMove::up);

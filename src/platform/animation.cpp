@@ -634,8 +634,8 @@ using zubo::AnimationPlayer;
 
 ZUBO_COMPONENT(AnimationPlayer,
     reg.field("controller", &AnimationPlayer::controller);
-    reg.field("updateMode", &AnimationPlayer::updateMode);
-    reg.field("speed", &AnimationPlayer::speed);
+    reg.field("updateMode", &AnimationPlayer::updateMode).range(0, 1);
+    reg.field("speed", &AnimationPlayer::speed).range(0, 1000);
     reg.op("Play", 1, [](AnimationPlayer& p, const std::vector<zubo::Value>& args) {
         std::string state, err;
         if (!zubo::detail::readArg<std::string>(args, 0, state, err)) return err;

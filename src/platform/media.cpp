@@ -159,30 +159,30 @@ using zubo::TextLabel;
 using zubo::VideoPlayer;
 
 ZUBO_COMPONENT(Sprite,
-    reg.field("shape", &Sprite::shape);
+    reg.field("shape", &Sprite::shape).range(0, 4);
     reg.field("size", &Sprite::size);
     reg.field("color", &Sprite::color);
     reg.field("outlineColor", &Sprite::outlineColor);
-    reg.field("outlineWidth", &Sprite::outlineWidth);
-    reg.field("cornerRadius", &Sprite::cornerRadius);
+    reg.field("outlineWidth", &Sprite::outlineWidth).range(0, 1000000);
+    reg.field("cornerRadius", &Sprite::cornerRadius).range(0, 0.5);
     reg.field("points", &Sprite::points);
     reg.field("image", &Sprite::image);
-    reg.field("sortingOrder", &Sprite::sortingOrder);
+    reg.field("sortingOrder", &Sprite::sortingOrder).range(zubo::kInt32Low, zubo::kInt32High);
     reg.field("shown", &Sprite::shown);
     reg.field("flipX", &Sprite::flipX))
 
 ZUBO_COMPONENT(TextLabel,
     reg.field("text", &TextLabel::text);
-    reg.field("fontSize", &TextLabel::fontSize);
-    reg.field("align", &TextLabel::align);
+    reg.field("fontSize", &TextLabel::fontSize).range(1, 1000);
+    reg.field("align", &TextLabel::align).range(0, 2);
     reg.field("color", &TextLabel::color);
     reg.field("size", &TextLabel::size);
     reg.field("rightToLeft", &TextLabel::rightToLeft);
-    reg.field("sortingOrder", &TextLabel::sortingOrder))
+    reg.field("sortingOrder", &TextLabel::sortingOrder).range(zubo::kInt32Low, zubo::kInt32High))
 
 ZUBO_COMPONENT(Canvas,
     reg.field("designSize", &Canvas::designSize);
-    reg.field("sortingOrder", &Canvas::sortingOrder))
+    reg.field("sortingOrder", &Canvas::sortingOrder).range(zubo::kInt32Low, zubo::kInt32High))
 
 ZUBO_COMPONENT(ScreenAnchor,
     reg.field("anchor", &ScreenAnchor::anchor);
@@ -196,20 +196,20 @@ ZUBO_COMPONENT(Button,
     reg.field("backKey", &Button::backKey))
 
 ZUBO_COMPONENT(Camera,
-    reg.field("orthographicSize", &Camera::orthographicSize);
+    reg.field("orthographicSize", &Camera::orthographicSize).range(0.01, 1000000);
     reg.field("backdrop", &Camera::backdrop);
     reg.field("look", &Camera::look);
     reg.field("background", &Camera::background);
     reg.field("fitArea", &Camera::fitArea);
-    reg.field("fitTop", &Camera::fitTop);
-    reg.field("fitBottom", &Camera::fitBottom))
+    reg.field("fitTop", &Camera::fitTop).range(0, 1920);
+    reg.field("fitBottom", &Camera::fitBottom).range(0, 1920))
 
 ZUBO_COMPONENT(AudioPlayer,
     reg.field("clip", &AudioPlayer::clip);
     reg.field("loop", &AudioPlayer::loop);
     reg.field("playOnAwake", &AudioPlayer::playOnAwake);
-    reg.field("volume", &AudioPlayer::volume);
-    reg.field("clipLength", &AudioPlayer::clipLength);
+    reg.field("volume", &AudioPlayer::volume).range(0, 1);
+    reg.field("clipLength", &AudioPlayer::clipLength).range(0, 3600);
     reg.op("Play", &AudioPlayer::Play);
     reg.op("Pause", &AudioPlayer::Pause);
     reg.op("UnPause", &AudioPlayer::UnPause);
@@ -218,16 +218,16 @@ ZUBO_COMPONENT(AudioPlayer,
 
 ZUBO_COMPONENT(VideoPlayer,
     reg.field("clip", &VideoPlayer::clip);
-    reg.field("length", &VideoPlayer::length);
+    reg.field("length", &VideoPlayer::length).range(0, 3600);
     reg.field("loopPointReached", &VideoPlayer::loopPointReached);
     reg.op("Play", &VideoPlayer::Play);
     reg.op("Stop", &VideoPlayer::Stop))
 
 ZUBO_COMPONENT(ParticleEffect,
     reg.field("color", &ParticleEffect::color);
-    reg.field("count", &ParticleEffect::count);
-    reg.field("lifetime", &ParticleEffect::lifetime);
-    reg.field("speed", &ParticleEffect::speed);
+    reg.field("count", &ParticleEffect::count).range(0, 1000);
+    reg.field("lifetime", &ParticleEffect::lifetime).range(0, 60);
+    reg.field("speed", &ParticleEffect::speed).range(0, 10000);
     reg.field("playOnAwake", &ParticleEffect::playOnAwake);
     reg.op("Play", &ParticleEffect::Play);
     reg.op("Stop", &ParticleEffect::Stop))

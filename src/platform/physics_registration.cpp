@@ -31,12 +31,12 @@ ZUBO_COMPONENT(BoxCollider,
 ZUBO_COMPONENT(CircleCollider,
                reg.field("isTrigger", &CircleCollider::isTrigger);
                reg.field("offset", &CircleCollider::offset);
-               reg.field("radius", &CircleCollider::radius))
+               reg.field("radius", &CircleCollider::radius).range(0, 1000000))
 
 ZUBO_COMPONENT(Body,
-               reg.field("bodyType", &Body::bodyType);
-               reg.field("mass", &Body::mass);
-               reg.field("gravityScale", &Body::gravityScale);
-               reg.field("linearDrag", &Body::linearDrag);
-               reg.field("angularDrag", &Body::angularDrag);
+               reg.field("bodyType", &Body::bodyType).range(0, 1);
+               reg.field("mass", &Body::mass).range(0, 1000000);
+               reg.field("gravityScale", &Body::gravityScale).range(-1000, 1000);
+               reg.field("linearDrag", &Body::linearDrag).range(0, 1000000);
+               reg.field("angularDrag", &Body::angularDrag).range(0, 1000000);
                reg.field("fixedRotation", &Body::fixedRotation))

@@ -23,6 +23,25 @@ std::string describe(const Value& v) {
     }
 }
 
+bool numbersWithin(const Value& v, double lo, double hi) {
+    if (auto* d = v.as<double>()) return *d >= lo && *d <= hi;
+    if (auto* l = v.as<Value::List>()) {
+        for (auto& x : *l)
+            if (!numbersWithin(x, lo, hi)) return false;
+    }
+    if (auto* m = v.as<Value::Map>()) {
+        for (auto& [k, x] : *m)
+            if (!numbersWithin(x, lo, hi)) return false;
+    }
+    return true;
+}
+
+std::string rangeText(double lo, double hi) {
+    char text[96];
+    std::snprintf(text, sizeof text, "a number from %.10g to %.10g", lo, hi);
+    return text;
+}
+
 std::string FieldCodec<bool>::read(const Value& v, bool& out) {
     auto* b = v.as<bool>();
     if (!b) return "true or false";
@@ -91,7 +110,7 @@ std::string FieldCodec<Color>::read(const Value& v, Color& out) {
         return {};
     }
     float f[4] = {1, 1, 1, 1};
-    if (!numbers(v, f, 3, 4, kRgba)) return "a colour: [r, g, b, a] from 0 to 1 or \"#rrggbb\"";
+    if (!numbers(v, f, 3, 4, kRgba) || !numbersWithin(v, 0, 1)) return "a colour: [r, g, b, a] from 0 to 1 or \"#rrggbb\"";
     out = {f[0], f[1], f[2], f[3]};
     return {};
 }

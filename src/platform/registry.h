@@ -177,7 +177,15 @@ struct FieldInfo {
     std::function<std::string(Component&, const Value&)> set;  // empty text: done
     std::function<Value(const Component&)> get;
     bool isReference = false;  // holds object references (remapped when copying)
+    bool ranged = false;       // its numbers have the range its use allows (range())
 };
+
+// Whether every number in `v` (a number, or the numbers of its lists) lies
+// from `lo` to `hi`; "a number from 0 to 1" for messages.
+bool numbersWithin(const Value& v, double lo, double hi);
+std::string rangeText(double lo, double hi);
+// The whole range of a 32-bit number field that any value may take (a sorting order).
+constexpr double kInt32Low = -2147483648.0, kInt32High = 2147483647.0;
 
 struct OperationInfo {
     std::string name;
@@ -273,6 +281,18 @@ public:
         f.get = [get = std::move(get)](const Component& c) { return get(static_cast<const T&>(c)); };
         f.isReference = isReference;
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // The numbers the field just declared allows, by its use: a volume 0 to 1,
+    // a price 0 or more. Content beyond it is refused as the field is set, in
+    // validation and building alike; a list field's numbers each.
+    TypeRegistration& range(double lo, double hi) {
+        FieldInfo& f = info_.fields.back();
+        f.ranged = true;
+        f.set = [set = std::move(f.set), lo, hi](Component& c, const Value& v) {
+            return numbersWithin(v, lo, hi) ? set(c, v) : rangeText(lo, hi);
+        };
         return *this;
     }
 

@@ -184,5 +184,33 @@ TEST_F(Drawn, AMissingDrawingIsOneErrorNamingItsFile) {
     EXPECT_EQ(pixel(110, 240), kBlack);
 }
 
+TEST_F(Drawn, ADrawingOutsideTheArtFolderIsNeverOpened) {
+    // A red drawing beside the art folder, reached by "..", an absolute path,
+    // a link in place of a drawing and a link in place of a look's folder.
+    const std::filesystem::path outside = folder.string() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "evil.svg", std::ios::binary) << halves("#ff0000", "#ff0000");
+    std::filesystem::create_symlink(outside / "evil.svg", folder / "linked.svg");
+    std::filesystem::create_symlink(outside, folder / "dark");
+    const std::string fromOutside = (outside / "evil").string();
+    struct Case {
+        std::string look, image;
+    };
+    for (const Case& c : {Case{"", "../" + outside.filename().string() + "/evil"}, Case{"", fromOutside},
+                          Case{"", "linked"}, Case{"dark", "evil"}}) {
+        SCOPED_TRACE(c.look + "|" + c.image);
+        camera->look = c.look;
+        box->image = c.image;
+        const size_t before = h.log().lines().size();
+        draw();
+        EXPECT_EQ(pixel(110, 240), kBlack);
+        ASSERT_GT(h.log().lines().size(), before);
+        EXPECT_NE(h.log().lines()[before].text.find("the content folder"), std::string::npos)
+            << h.log().lines()[before].text;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(outside, ec);
+}
+
 }  // namespace
 }  // namespace zubo::sdl

@@ -442,7 +442,7 @@ def boss_level(index):
     panel = {"name": "Boss Canvas", "prefab": "Canvas", "children": [
         # Under the frame's panels: a red glow while the boss is angry.
         {"name": "Alarm", "position": [540, 960], "components": [
-            sprite("Rectangle", [1080, 1920], [214, 40, 40, 0], 1),
+            sprite("Rectangle", [1080, 1920], [0.84, 0.16, 0.16, 0], 1),
             {"type": "AnimationPlayer", "controller": "JungleAlarm"}]},
         boss_won("The jungle boss is beaten!", "غول جنگل شکست خورد!", 64, reward, "#2d6a4f", "Chapter1LevelsMenu")]}
     hint = note("Step on both switches. Never stop in the guns' row!",

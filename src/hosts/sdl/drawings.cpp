@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "hosts/sdl/late_libraries.h"
+#include "platform/content_path.h"
 
 namespace zubo::sdl {
 
@@ -42,7 +43,13 @@ Drawings::~Drawings() {
     }
 }
 
-bool Drawings::readSource(const std::string& path, Source& out) {
+bool Drawings::readSource(const std::string& file, Source& out, std::string& why) {
+    std::string refused;
+    const std::string path = insideFolder(folder_, file, refused);
+    if (path.empty()) {
+        why = "refused drawing in " + folder_ + ": " + refused;
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return false;
     Sint64 size = SDL_RWsize(rw);
@@ -67,9 +74,12 @@ const Drawings::Source& Drawings::source(const std::string& look, const std::str
     auto it = sources_.find(key);
     if (it != sources_.end()) return it->second;
     Source s;
-    if (look.empty() || !readSource(folder_ + "/" + look + "/" + name + ".svg", s))
-        if (!readSource(folder_ + "/" + name + ".svg", s) && reported_.insert(name).second)
-            problems_ += "Art: no drawing " + folder_ + "/" + name + ".svg\n";
+    std::string lookWhy, why;
+    if (look.empty() || !readSource(look + "/" + name + ".svg", s, lookWhy)) {
+        if (!lookWhy.empty() && reported_.insert(key).second) problems_ += "Art: " + lookWhy + "\n";
+        if (!readSource(name + ".svg", s, why) && reported_.insert(name).second)
+            problems_ += "Art: " + (why.empty() ? "no drawing " + folder_ + "/" + name + ".svg" : why) + "\n";
+    }
     if (!s.path.empty() && (s.width <= 0 || s.height <= 0) && reported_.insert(name).second)
         problems_ += "Art: " + s.path + " has no viewBox (or width and height)\n";
     return sources_.emplace(key, std::move(s)).first->second;

@@ -50,7 +50,9 @@ private:
         long lastUsed = 0;
     };
     const Source& source(const std::string& look, const std::string& name);
-    bool readSource(const std::string& path, Source& out);
+    // Reads `file` of the art folder; one that resolves outside it is never
+    // opened (`why` says so), so a content name cannot reach the rest of the disk.
+    bool readSource(const std::string& file, Source& out, std::string& why);
 
     std::string folder_;
     std::map<std::string, Source> sources_;   // look|name -> the file it resolves to
