@@ -595,6 +595,15 @@ struct SavedData::Impl {
 #endif
     }
 
+    bool folderWritable() const {
+#ifdef __EMSCRIPTEN__
+        return true;
+#else
+        const fs::path parent = fs::path(path).parent_path();
+        return ::access(parent.empty() ? "." : parent.c_str(), W_OK) == 0;
+#endif
+    }
+
     // Reads what the file holds without writing anything: read-only through
     // SQLite's locks, or, when they cannot be had (a read-only folder with a
     // write-ahead log, another program's exclusive lock), the file as it is.
@@ -640,7 +649,8 @@ struct SavedData::Impl {
             return OpenResult::Damaged;
         }
         if (!writableOrAbsent()) {
-            failure = {SQLITE_READONLY, 0, "the file is read-only", SaveTrouble::ReadOnly};
+            failure = {SQLITE_READONLY, 0, "the file is read-only",
+                       folderWritable() ? SaveTrouble::ReadOnlyFile : SaveTrouble::ReadOnly};
             return OpenResult::Unavailable;
         }
         const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -915,6 +925,9 @@ std::string saveTroubleText(SaveTrouble trouble, bool persian) {
         case SaveTrouble::DiskError:
             return persian ? "پیشرفت بازی الان ذخیره نمی‌شود: دیسک خطا داد"
                            : "Progress can't be saved right now: the disk reported an error";
+        case SaveTrouble::ReadOnlyFile:
+            return persian ? "پیشرفت بازی الان ذخیره نمی‌شود: فایل داده‌ها فقط‌خواندنی است"
+                           : "Progress can't be saved right now: the saved data file is read-only";
         case SaveTrouble::ExclusiveLock:
             return persian ? "پیشرفت بازی الان ذخیره نمی‌شود: برنامه‌ی دیگری داده‌ها را در حالت انحصاری قفل کرده است"
                            : "Progress can't be saved right now: another program holds the saved data in exclusive mode";

@@ -37,7 +37,8 @@ class Log;
 enum class SaveTrouble {
     None,
     DiskFull,
-    ReadOnly,       // a read-only folder, mount or file, or one we may not write
+    ReadOnly,       // a read-only folder or mount, or one we may not write
+    ReadOnlyFile,   // a store file we may not write, in a folder we may
     Busy,           // another program holds the store's write lock
     ExclusiveLock,  // another program holds the store in exclusive mode: not even reads
     DanglingLink,   // the store is a symbolic link to a file that is not there

@@ -501,7 +501,9 @@ TEST_F(SavedDataFile, AReadOnlyStoreFileShowsItsProgressAndLeavesNoFilesBehind) 
     const auto before = listing();
     {
         SavedData store(path_, log_);
-        EXPECT_EQ(store.trouble(), SaveTrouble::ReadOnly);
+        EXPECT_EQ(store.trouble(), SaveTrouble::ReadOnlyFile);
+        EXPECT_EQ(saveTroubleText(store.trouble(), false),
+                  "Progress can't be saved right now: the saved data file is read-only");
         EXPECT_EQ(store.getInt("totalCoins"), 120);
         store.setInt("totalCoins", 121);
         store.commit();
@@ -579,7 +581,7 @@ TEST_F(SavedDataOnOwnDisk, AFullDiskIsReportedAndTheWritesWaitForSpace) {
 
 TEST(SaveTroubleText, EveryTroubleHasALineInBothLanguages) {
     EXPECT_EQ(saveTroubleText(SaveTrouble::None, false), "");
-    for (SaveTrouble t : {SaveTrouble::DiskFull, SaveTrouble::ReadOnly, SaveTrouble::Busy, SaveTrouble::ExclusiveLock,
+    for (SaveTrouble t : {SaveTrouble::DiskFull, SaveTrouble::ReadOnly, SaveTrouble::ReadOnlyFile, SaveTrouble::Busy, SaveTrouble::ExclusiveLock,
                           SaveTrouble::DanglingLink, SaveTrouble::Refused, SaveTrouble::OtherGame,
                           SaveTrouble::NewerVersion, SaveTrouble::DiskError, SaveTrouble::Unreadable}) {
         if (t != SaveTrouble::Unreadable) {
