@@ -1,6 +1,8 @@
 // The store's cost per frame: a write made durable by endFrame (one WAL commit
-// with a full sync) and a read from memory.
+// with a full sync) and a read from memory; and the start on a store another
+// program holds in exclusive mode.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -55,6 +57,27 @@ void BM_Read(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(temp.store->getInt(key));
 }
 BENCHMARK(BM_Read);
+
+// The open waits for the lock once, 1 s for all its statements, then reads the
+// file as it is: a start costs that second and little more.
+void BM_OpenAStoreHeldInExclusiveMode(benchmark::State& state) {
+    TempStore temp;
+    temp.store.reset();
+    const std::string path = (temp.dir / "saved.db").string();
+    sqlite3* other = nullptr;
+    if (sqlite3_open(path.c_str(), &other) != SQLITE_OK ||
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE data SET value = value", nullptr,
+                     nullptr, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot hold the store in exclusive mode");
+    }
+    for (auto _ : state) {
+        zubo::Log log;
+        zubo::SavedData store(path, log);
+        benchmark::DoNotOptimize(store.getInt("42star"));
+    }
+    sqlite3_close(other);
+}
+BENCHMARK(BM_OpenAStoreHeldInExclusiveMode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "app/headless_run.h"
 
+#include "app/quoted.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -79,10 +81,10 @@ Button* buttonNamed(Engine& e, const std::string& name, std::string& why) {
     if (named.size() > 1) {
         std::vector<std::string> paths;
         for (Button* b : named) paths.push_back(pathOf(b->object()));
-        why = "\"" + name + "\" names " + std::to_string(named.size()) + " buttons: " + list(paths);
+        why = quoteInput(name) + " names " + std::to_string(named.size()) + " buttons: " + list(paths);
     } else {
         std::sort(buttons.begin(), buttons.end());
-        why = "no active object \"" + name + "\" with a button" +
+        why = "no active object " + quoteInput(name) + " with a button" +
               (others.empty() ? "" : " (without one: " + list(others) + ")") + "; the buttons here: " + list(buttons);
     }
     return nullptr;
@@ -91,7 +93,9 @@ Button* buttonNamed(Engine& e, const std::string& name, std::string& why) {
 }  // namespace
 
 std::string parseScript(const std::string& script, const std::string& name, std::vector<ScriptStep>& steps) {
-    std::istringstream in(script);
+    // A byte-order mark, as some editors write one, is no part of the first step.
+    const bool mark = script.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::istringstream in(mark ? script.substr(3) : script);
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
@@ -100,7 +104,7 @@ std::string parseScript(const std::string& script, const std::string& name, std:
         std::vector<std::string> words;
         for (std::string w; ls >> w;) words.push_back(w);
         if (words.empty() || words[0][0] == '#') continue;
-        auto bad = [&](const std::string& why) { return lineName(name, n) + ": " + why + " (\"" + line + "\")"; };
+        auto bad = [&](const std::string& why) { return lineName(name, n) + ": " + why + " (" + quoteInput(line) + ")"; };
         ScriptStep step;
         step.line = n;
         step.text = line;
@@ -140,7 +144,7 @@ std::string parseScript(const std::string& script, const std::string& name, std:
                 !numberIn(s, 0, kMostClockSeconds, step.x))
                 return bad("expected: clock +SECONDS, a number from 0 to " + plain(kMostClockSeconds));
         } else {
-            return bad("unknown step \"" + word + "\"");
+            return bad("unknown step " + quoteInput(word));
         }
         steps.push_back(std::move(step));
     }
@@ -179,7 +183,7 @@ std::string runSteps(HeadlessHost& host, const std::vector<ScriptStep>& steps, c
             case ScriptStep::Kind::Press: {
                 std::string why;
                 Button* b = buttonNamed(e, step.name, why);
-                if (!b) return lineName(name, step.line) + ": " + why + " (\"" + step.text + "\")";
+                if (!b) return lineName(name, step.line) + ": " + why + " (" + quoteInput(step.text) + ")";
                 if (b->interactable) b->click();
                 host.frame();
                 break;

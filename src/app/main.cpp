@@ -2,10 +2,12 @@
 // check the content. `zubo --help` lists the flags.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "app/quoted.h"
 #include "content/content_library.h"
 #include "content/sound_recipe.h"
 #include "hosts/headless/headless_host.h"
@@ -58,6 +61,9 @@ const char* kUsage =
     "       zubo --level FILE [--headless ...]      play one level file (in the window, again at every save)\n"
     "  --size WxH      the screen in pixels (default: a 540x960 window, a 540x960 screenshot)\n"
     "  --touch         headless and screenshots: a touch screen, as a phone's (the notes say swipe, not keys)\n"
+    "  --virtual-clock headless and screenshots: the data folder keeps the script's dates (clock +S, waits);\n"
+    "                  without it a run on a data folder saves the real date and time of its end\n"
+    "  --data-dir DIR  the data folder; DIR itself is made if missing, its parent must be there\n"
     "       zubo --help                           this text\n"
     "  --content DIR   the content folder (default: the one beside the executable or in the source tree)\n"
     "  --frames N      0 to 100000 frames\n"
@@ -75,7 +81,7 @@ struct Args {
     zubo::tools::SolveWithout solveWithout = zubo::tools::SolveWithout::Nothing;  // read from `without`
     int frames = -1;
     int width = 540, height = 960;
-    bool sizeGiven = false, touch = false;
+    bool sizeGiven = false, touch = false, virtualClock = false;
 };
 
 // The usage with the generator's words in their place.
@@ -109,6 +115,7 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
         else if (f == "--report") a.report = true;
         else if (f == "--json") a.json = true;
         else if (f == "--touch") a.touch = true;
+        else if (f == "--virtual-clock") a.virtualClock = true;
         else if (f == "--generate") {
             a.generate = true;
             while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) a.generateWords.push_back(argv[++i]);
@@ -120,7 +127,7 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
             if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos ||
                 std::stol(n) > zubo::app::kMostFrames)
                 return err = "--frames: expected a whole number from 0 to " + std::to_string(zubo::app::kMostFrames) +
-                             ", found \"" + n + "\"",
+                             ", found " + zubo::app::quoteInput(n),
                        false;
             a.frames = int(std::stol(n));
         } else if (f == "--size") {
@@ -129,7 +136,7 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
             char* end = nullptr;
             long w = std::strtol(v.c_str(), &end, 10);
             long h = *end == 'x' ? std::strtol(end + 1, &end, 10) : 0;
-            if (*end || w < 16 || h < 16 || w > 8192 || h > 8192) return err = "--size: not WxH (16 to 8192 each): " + v, false;
+            if (*end || w < 16 || h < 16 || w > 8192 || h > 8192) return err = "--size: not WxH (16 to 8192 each): " + zubo::app::quoteInput(v), false;
             a.width = int(w);
             a.height = int(h);
             a.sizeGiven = true;
@@ -138,7 +145,7 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
                 return err = f + " needs a value", false;
             *values[f] = argv[++i];
         } else {
-            return err = "unknown flag " + f, false;
+            return err = "unknown flag " + zubo::app::quoteInput(f), false;
         }
     }
     if (a.json && !a.report && a.solve.empty()) return err = "--json goes with --report or --solve", false;
@@ -162,9 +169,31 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
     if (!run && !a.scene.empty()) return err = "--scene goes with --headless or --screenshot", false;
     if (!run && a.frames >= 0) return err = "--frames goes with --headless or --screenshot", false;
     if (!run && a.touch) return err = "--touch goes with --headless or --screenshot", false;
+    if (!run && a.virtualClock) return err = "--virtual-clock goes with --headless or --screenshot", false;
     if (a.headless && !a.screenshot.empty()) return err = "--headless and --screenshot do not go together", false;
     if ((a.check || a.report) && (run || !a.dataDir.empty()))
         return err = "--check and --report go with --content alone", false;
+    return true;
+}
+
+// The folder a data folder is made in ("." for a bare name; a trailing slash
+// names the same folder).
+std::filesystem::path dataDirParent(const std::string& dataDir) {
+    std::filesystem::path p(dataDir);
+    if (!p.has_filename()) p = p.parent_path();
+    const std::filesystem::path parent = p.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+// Writes the dump whole, or says why not: a full disk or /dev/full is found
+// at the flush, not at the write.
+bool writeDump(const std::string& path, const std::string& text, std::string& why) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return why = std::strerror(errno), false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) return why = std::strerror(written ? errno : error), false;
     return true;
 }
 
@@ -173,28 +202,39 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
 // dump, the screenshot and the data folder go.
 bool checkPaths(const Args& a, std::string& script, std::string& err) {
     namespace fs = std::filesystem;
+    using zubo::app::quoteInput;
     std::error_code ec;
     if (!a.content.empty() && !fs::is_directory(a.content, ec))
-        return err = "--content: " + a.content + " is not a folder that can be read" +
+        return err = "--content: " + quoteInput(a.content) + " is not a folder that can be read" +
                      (ec ? " (" + ec.message() + ")" : ""),
                false;
-    if (!a.level.empty() && !fs::is_regular_file(a.level, ec)) return err = "--level: " + a.level + " is not a file", false;
-    if (!a.dataDir.empty() && fs::exists(a.dataDir, ec) && !fs::is_directory(a.dataDir, ec))
-        return err = "--data-dir: " + a.dataDir + " is not a folder", false;
+    if (!a.level.empty() && !fs::is_regular_file(a.level, ec))
+        return err = "--level: " + quoteInput(a.level) + " is not a file", false;
+    if (!a.dataDir.empty()) {
+        if (fs::exists(a.dataDir, ec) && !fs::is_directory(a.dataDir, ec))
+            return err = "--data-dir: " + quoteInput(a.dataDir) + " is not a folder", false;
+        // Only the folder itself is made: a mistyped parent is a mistake to point out, not a tree to make.
+        const fs::path parent = dataDirParent(a.dataDir);
+        if (!fs::is_directory(a.dataDir, ec) && !fs::is_directory(parent, ec))
+            return err = "--data-dir: " + quoteInput(a.dataDir) + " cannot be made: its parent folder " +
+                         quoteInput(parent.string()) + " is not there",
+                   false;
+    }
     for (auto [flag, file] : {std::pair{"--dump", &a.dump}, {"--screenshot", &a.screenshot}}) {
         if (file->empty()) continue;
         const fs::path parent = fs::path(*file).parent_path();
         if (fs::is_directory(*file, ec) || (!parent.empty() && !fs::is_directory(parent, ec)))
-            return err = std::string(flag) + ": " + *file + " cannot be written (a folder, or in no folder)", false;
+            return err = std::string(flag) + ": " + quoteInput(*file) + " cannot be written (a folder, or in no folder)",
+                   false;
     }
     if (a.script.empty()) return true;
-    if (!fs::is_regular_file(a.script, ec)) return err = "--script: " + a.script + " is not a file", false;
+    if (!fs::is_regular_file(a.script, ec)) return err = "--script: " + quoteInput(a.script) + " is not a file", false;
     if (fs::file_size(a.script, ec) > kMostScriptBytes)
-        return err = "--script: " + a.script + " is larger than 1 MB", false;
+        return err = "--script: " + quoteInput(a.script) + " is larger than 1 MB", false;
     std::ifstream in(a.script, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in) return err = "--script: " + a.script + " cannot be read", false;
+    if (!in) return err = "--script: " + quoteInput(a.script) + " cannot be read", false;
     script = text.str();
     std::vector<zubo::app::ScriptStep> steps;
     err = zubo::app::parseScript(script, a.script, steps);
@@ -350,15 +390,20 @@ int main(int argc, char** argv) {
     // A scene that is not there is a wrong flag: found out before the data folder is made.
     const bool run = a.headless || !a.screenshot.empty();
     const int index = !run ? -1 : watch ? watch->index() : lib.indexOf(a.scene);
-    if (run && index < 0) return usageError("no scene \"" + a.scene + "\" in " + root + "/scenes.json");
+    if (run && index < 0) return usageError("no scene " + zubo::app::quoteInput(a.scene) + " in " + root + "/scenes.json");
 
     std::string dataDir = a.dataDir;
     if (!dataDir.empty() || !run) {
-        if (dataDir.empty()) dataDir = defaultDataDir();
         std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
+        if (dataDir.empty()) {
+            dataDir = defaultDataDir();
+            std::filesystem::create_directories(dataDir, ec);
+        } else if (!std::filesystem::is_directory(dataDir, ec) && std::filesystem::create_directory(dataDir, ec)) {
+            std::fprintf(stderr, "zubo: made the data folder %s\n", zubo::app::quoteInput(dataDir).c_str());
+        }
         if (ec) {
-            std::fprintf(stderr, "zubo: cannot use the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+            std::fprintf(stderr, "zubo: cannot use the data folder %s: %s\n", zubo::app::quoteInput(dataDir).c_str(),
+                         ec.message().c_str());
             return 1;
         }
     }
@@ -417,12 +462,25 @@ int main(int argc, char** argv) {
 #endif
         }
         if (!a.dump.empty()) {
-            std::ofstream out(a.dump, std::ios::binary | std::ios::trunc);
-            out << zubo::app::dumpJson(host);
-            if (!out) {
-                std::fprintf(stderr, "zubo: cannot write %s\n", a.dump.c_str());
+            std::string why;
+            if (!writeDump(a.dump, zubo::app::dumpJson(host), why)) {
+                std::fprintf(stderr, "zubo: cannot write the dump %s: %s\n", zubo::app::quoteInput(a.dump).c_str(),
+                             why.c_str());
                 return 1;
             }
+        }
+        if (!dataDir.empty() && !a.virtualClock) {
+            // A player's folder gets the real end of the run, whatever the script did with the clock: the
+            // quit's own saves take it from the clock, and a date saved earlier in the run (a scene left
+            // after `clock +S`) that lies past it is brought back to it.
+            const zubo::DateTime end = zubo::SystemClock().now();
+            host.clock().set(end);
+            host.quit();
+            for (const char* key : {"dateQuit", "quitTime"}) {
+                const auto saved = zubo::parseCultureText(host.store().getString(key));
+                if (saved && *saved > end) host.store().setString(key, zubo::toCultureText(end));
+            }
+            return 0;
         }
         host.quit();
         return 0;

@@ -9,6 +9,8 @@
 // queue then goes to disk on top of what the file holds. One game writes a
 // folder at a time: a lock file beside the store, held while it is open.
 // Only a file SQLite cannot read as a database is renamed aside, untouched.
+// A row we cannot read is someone's progress all the same: it stays on disk
+// as it is, and a file without our table is only read.
 #include "platform/saved_data.h"
 
 #include <sqlite3.h>
@@ -29,7 +31,9 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -56,7 +60,8 @@ using Value = std::variant<int32_t, float, std::string>;
 
 using Values = std::unordered_map<std::string, Value>;
 
-enum class OpenResult { Ok, Damaged, Unavailable, Newer };
+// Foreign: no data table (missing or renamed), read from what there is, never written.
+enum class OpenResult { Ok, Damaged, Unavailable, Newer, Foreign };
 
 // Why a call failed, read at the moment it failed (a later reset or rollback
 // would replace SQLite's message with "not an error").
@@ -64,6 +69,7 @@ struct Failure {
     int code = SQLITE_OK;
     int systemError = 0;
     std::string reason;
+    SaveTrouble trouble = SaveTrouble::None;  // when the codes alone would name another cause
 };
 
 Failure failureOf(sqlite3* db) {
@@ -72,6 +78,7 @@ Failure failureOf(sqlite3* db) {
 }
 
 SaveTrouble troubleOf(const Failure& f) {
+    if (f.trouble != SaveTrouble::None) return f.trouble;
     switch (f.systemError) {
         case ENOSPC:
             return SaveTrouble::DiskFull;
@@ -93,16 +100,19 @@ SaveTrouble troubleOf(const Failure& f) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return SaveTrouble::Busy;
+        case SQLITE_CONSTRAINT:
+            return SaveTrouble::Refused;
         default:
             return SaveTrouble::DiskError;
     }
 }
 
-// How long SQLite waits for another program's lock: longer at open, where a
-// wait costs one start, than at a commit, where it costs a frame.
-constexpr int kOpenBusyMs = 1000;
+// How long SQLite waits for another program's lock: longer at the first open,
+// where a wait costs one start, than at a commit or a later try, where it
+// costs a frame. The open's wait is one budget for all its statements and
+// connections, so a lock that never goes costs the start no more than it.
+constexpr auto kOpenBusy = std::chrono::milliseconds(1000);
 constexpr int kCommitBusyMs = 20;
-constexpr int kReadBusyMs = 100;  // after the open has waited already
 constexpr auto kRetryEvery = std::chrono::seconds(2);
 // SQLite folds its write-ahead log into the store at 1,000 pages but never
 // shrinks the file: a 12 KB store would sit beside a 4 MB log for good, and
@@ -132,6 +142,14 @@ bool isDamageCode(int code) {
     }
 }
 
+using Deadline = std::chrono::steady_clock::time_point;
+
+int waitUntil(void* deadline, int) {
+    if (std::chrono::steady_clock::now() >= *static_cast<const Deadline*>(deadline)) return 0;
+    sqlite3_sleep(5);
+    return 1;
+}
+
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // Steps a statement to its end, collecting text of column 0 of each row.
@@ -150,18 +168,45 @@ bool rows(sqlite3* db, const char* sql, std::vector<std::string>& out, Failure& 
     return code == SQLITE_DONE;
 }
 
+// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
+size_t utf8Length(const std::string& s, size_t i) {
+    const auto byte = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    const unsigned c = byte(i);
+    const auto cont = [&](size_t k) { return (byte(k) & 0xC0u) == 0x80u; };
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned c1 = byte(i + 1);
+        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F)) return 0;  // overlong, surrogate
+        return cont(i + 1) && cont(i + 2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned c1 = byte(i + 1);
+        if ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F)) return 0;  // overlong, past U+10FFFF
+        return cont(i + 1) && cont(i + 2) && cont(i + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
 // What a file holds of ours: whether it has our table, whether its columns
 // are ones we can read and write, and which version wrote it.
 struct Layout {
     bool hasTable = false;
     bool readable = true;
+    bool fresh = false;   // no table and no version: a new store, ours to make
+    std::string renamed;  // without a data table, another table of our columns
     int version = 0;
 };
 
 bool readLayout(sqlite3* db, Layout& layout, Failure& failure) {
-    std::vector<std::string> tables, columns, version, integrity;
-    if (!rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'data'", tables, failure) ||
+    std::vector<std::string> tables, columns, version, integrity, renamed;
+    if (!rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'",
+              tables, failure) ||
         !rows(db, "SELECT name FROM pragma_table_info('data')", columns, failure) ||
+        !rows(db,
+              "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND m.name <> 'data' AND (SELECT count(*) "
+              "FROM pragma_table_info(m.name) c WHERE c.name IN ('key', 'kind', 'value')) = 3 ORDER BY m.name",
+              renamed, failure) ||
         !rows(db, "PRAGMA user_version", version, failure) || !rows(db, "PRAGMA quick_check", integrity, failure)) {
         return false;
     }
@@ -170,45 +215,114 @@ bool readLayout(sqlite3* db, Layout& layout, Failure& failure) {
                    "integrity check failed: " + (integrity.empty() ? std::string("no answer") : integrity[0])};
         return false;
     }
-    layout.hasTable = !tables.empty();
+    layout.hasTable = std::find(tables.begin(), tables.end(), "data") != tables.end();
     const auto has = [&](const char* name) { return std::find(columns.begin(), columns.end(), name) != columns.end(); };
     // Columns a newer version added are left alone; ours must be there.
     layout.readable = !layout.hasTable || (has("key") && has("kind") && has("value"));
     layout.version = version.empty() ? 0 : std::atoi(version[0].c_str());
+    layout.fresh = tables.empty() && layout.version == 0;
+    if (!layout.hasTable && !renamed.empty()) layout.renamed = renamed[0];
     return true;
 }
 
-bool loadValues(sqlite3* db, Values& into, int& skipped, Failure& failure) {
-    into.clear();
+// What a load found: the values, the rows held in another type (to be written
+// back in their own), and the keys of rows that could not be read at all.
+struct Read {
+    Values values;
+    std::vector<std::string> retyped;
+    std::unordered_set<std::string> kept;
+};
+
+// A whole decimal number and nothing else, as "120" or "-3".
+std::optional<int64_t> wholeFrom(const std::string& s) {
+    const size_t digits = s.size() - (!s.empty() && s[0] == '-' ? 1 : 0);
+    if (digits == 0 || digits > 10 || s.find_first_not_of("0123456789", s.size() - digits) != std::string::npos)
+        return std::nullopt;
+    return std::strtoll(s.c_str(), nullptr, 10);
+}
+
+std::optional<int32_t> int32From(std::optional<int64_t> n) {
+    if (!n || *n < std::numeric_limits<int32_t>::min() || *n > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int32_t(*n);
+}
+
+// A finite number and nothing else, as "0.5", "86400" or "1e3".
+std::optional<float> finiteFrom(const std::string& s) {
+    if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    const double d = std::strtod(s.c_str(), &end);
+    if (*end || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
+    return float(d);
+}
+
+bool validUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = utf8Length(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string bytesOf(sqlite3_stmt* stmt, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    return bytes ? std::string(bytes, size_t(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// A row's value as the kind its kind column names; `retyped` when it was held
+// in another type (text or bytes another program cast it to).
+std::optional<Value> valueOf(sqlite3_stmt* stmt, bool& retyped) {
+    const int kindType = sqlite3_column_type(stmt, 1);
+    std::optional<int64_t> kind;
+    if (kindType == SQLITE_INTEGER) kind = sqlite3_column_int64(stmt, 1);
+    if (kindType == SQLITE_TEXT || kindType == SQLITE_BLOB) kind = wholeFrom(bytesOf(stmt, 1));
+    retyped = kindType != SQLITE_INTEGER;
+    const int type = sqlite3_column_type(stmt, 2);
+    const bool held = type == SQLITE_TEXT || type == SQLITE_BLOB;
+    if (held && (kind == kInt || kind == kFloat)) retyped = true;
+    if (type == SQLITE_BLOB && kind == kText) retyped = true;
+    if (kind == kInt) {
+        if (type == SQLITE_INTEGER) return int32From(sqlite3_column_int64(stmt, 2));
+        if (held) return int32From(wholeFrom(bytesOf(stmt, 2)));
+    } else if (kind == kFloat) {
+        if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) return float(sqlite3_column_double(stmt, 2));
+        if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
+        return finiteFrom(bytesOf(stmt, 2));
+    } else if (kind == kText) {
+        if (type == SQLITE_TEXT) return bytesOf(stmt, 2);
+        if (type == SQLITE_BLOB) {
+            std::string text = bytesOf(stmt, 2);
+            if (validUtf8(text)) return text;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string quotedName(const std::string& table) {
+    std::string out = "\"";
+    for (const char c : table) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+bool loadValues(sqlite3* db, const std::string& table, Read& into, Failure& failure) {
+    into = {};
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM data", -1, &stmt, nullptr) != SQLITE_OK) {
+    const std::string sql = "SELECT key, kind, value FROM " + quotedName(table);
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         failure = failureOf(db);
         return false;
     }
     int code;
     while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* keyText = sqlite3_column_text(stmt, 0);
-        std::string key(keyText ? reinterpret_cast<const char*>(keyText) : "", size_t(sqlite3_column_bytes(stmt, 0)));
-        const int kind = sqlite3_column_int(stmt, 1);
-        const int type = sqlite3_column_type(stmt, 2);
-        if (kind == kInt && type == SQLITE_INTEGER) {
-            const int64_t v = sqlite3_column_int64(stmt, 2);
-            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-                into[key] = int32_t(v);
-                continue;
-            }
-        } else if (kind == kFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-            into[key] = float(sqlite3_column_double(stmt, 2));
-            continue;
-        } else if (kind == kFloat && type == SQLITE_NULL) {
-            into[key] = std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
-            continue;
-        } else if (kind == kText && type == SQLITE_TEXT) {
-            const auto* text = sqlite3_column_text(stmt, 2);
-            into[key] = std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt, 2)));
-            continue;
+        std::string key = bytesOf(stmt, 0);
+        bool retyped = false;
+        if (auto value = valueOf(stmt, retyped)) {
+            into.values[key] = std::move(*value);
+            if (retyped) into.retyped.push_back(std::move(key));
+        } else {
+            into.kept.insert(std::move(key));
         }
-        ++skipped;
     }
     if (code != SQLITE_DONE) failure = failureOf(db);
     sqlite3_finalize(stmt);
@@ -236,15 +350,18 @@ class FolderLock {
 public:
     ~FolderLock() { release(); }
     // False only when another game holds it; a lock that cannot be made at
-    // all (a read-only folder) protects nothing there is to protect.
-    bool take(const std::string& storePath) {
+    // all (a read-only folder) protects nothing there is to protect. `make`:
+    // the lock file may be made (not for a store we cannot write, where it
+    // would be left behind to protect nothing).
+    bool take(const std::string& storePath, bool make) {
 #ifdef __EMSCRIPTEN__
         (void)storePath;
+        (void)make;
         return !zubo_js_other_tab_writes();
 #else
         if (fd_ >= 0) return true;
         const std::string path = storePath + ".lock";
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        int fd = ::open(path.c_str(), O_RDWR | (make ? O_CREAT : 0) | O_CLOEXEC, 0644);
         if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return true;
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -293,25 +410,6 @@ std::string floatText(float f) {
     return s;
 }
 
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
-size_t utf8Length(const std::string& s, size_t i) {
-    const auto byte = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
-    const unsigned c = byte(i);
-    const auto cont = [&](size_t k) { return (byte(k) & 0xC0u) == 0x80u; };
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const unsigned c1 = byte(i + 1);
-        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F)) return 0;  // overlong, surrogate
-        return cont(i + 1) && cont(i + 2) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned c1 = byte(i + 1);
-        if ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F)) return 0;  // overlong, past U+10FFFF
-        return cont(i + 1) && cont(i + 2) && cont(i + 3) ? 4 : 0;
-    }
-    return 0;
-}
 
 void appendJsonString(std::string& out, const std::string& s) {
     out += '"';
@@ -368,10 +466,15 @@ struct SavedData::Impl {
     // Writes not yet on disk, applied after the clear when one is queued.
     Values queued;
     bool clearQueued = false;
+    // Rows on disk that could not be read: never written over, never cleared.
+    std::unordered_set<std::string> kept;
+    bool foreign = false;  // no data table of ours: what was read plays on, nothing is written
+    bool frozen = false;   // never written again this run (a newer version's store, a foreign one, a refusing table)
     FolderLock lock;
-    SaveTrouble trouble = SaveTrouble::None;
-    bool troubleLogged = false;  // one error line per spell of trouble
+    SaveTrouble trouble = SaveTrouble::None;  // why saving fails now, if it does
+    bool troubleLogged = false;               // one error line per spell of trouble
     std::chrono::steady_clock::time_point nextTry{};
+    Deadline openDeadline{};  // the busy wait of the open under way, for all its statements
     std::function<void()> listener;
     std::function<void(SaveTrouble)> troubleListener;
     int logPages = 0;  // pages in the write-ahead log after the last commit
@@ -388,11 +491,17 @@ struct SavedData::Impl {
         db = nullptr;
     }
 
+    // What the player is told: a failure to save first, then progress that could not be read.
+    SaveTrouble shown() const {
+        if (trouble != SaveTrouble::None) return trouble;
+        return kept.empty() && !foreign ? SaveTrouble::None : SaveTrouble::Unreadable;
+    }
+
     void setTrouble(SaveTrouble t) {
         if (t == SaveTrouble::None) troubleLogged = false;
-        if (t == trouble) return;
+        const SaveTrouble before = shown();
         trouble = t;
-        if (troubleListener) troubleListener(t);
+        if (shown() != before && troubleListener) troubleListener(shown());
     }
 
     // Logs the first failure of a spell of trouble.
@@ -403,14 +512,32 @@ struct SavedData::Impl {
         troubleLogged = true;
     }
 
+    // What a load found becomes what plays; rows held in another type are
+    // queued to be written back in their own (this run's writes win).
+    void take(Read&& read, bool writable) {
+        const SaveTrouble before = shown();
+        values = std::move(read.values);
+        kept = std::move(read.kept);
+        for (const auto& key : kept) queued.erase(key);
+        if (writable) {
+            for (const auto& key : read.retyped) queued.emplace(key, values[key]);
+        }
+        if (!kept.empty()) {
+            log.error("Saved data store " + path + ": " + std::to_string(kept.size()) +
+                      " entries could not be read; they are kept as they are");
+        }
+        if (shown() != before && troubleListener) troubleListener(shown());
+    }
+
     void open() {
         if (!persistent()) return;
         std::error_code ec;
         const fs::path parent = fs::path(path).parent_path();
         if (!parent.empty()) fs::create_directories(parent, ec);
         nextTry = std::chrono::steady_clock::now() + kRetryEvery;
+        openDeadline = std::chrono::steady_clock::now() + kOpenBusy;
 
-        if (!lock.take(path)) {
+        if (!lock.take(path, writableOrAbsent())) {
             readOnly();
             report(SaveTrouble::OtherGame, "Saved data store " + path +
                                                " is in use by another game on this data folder; showing what it "
@@ -418,7 +545,7 @@ struct SavedData::Impl {
             return;
         }
         Failure failure;
-        Values disk;
+        Read disk;
         OpenResult result = tryOpen(disk, failure);
         if (result == OpenResult::Damaged) {
             const std::string aside = moveAside();
@@ -433,12 +560,19 @@ struct SavedData::Impl {
         }
         switch (result) {
             case OpenResult::Ok:
-                values = std::move(disk);
+                take(std::move(disk), true);
                 return;
             case OpenResult::Newer:
-                values = std::move(disk);
+                frozen = true;
+                take(std::move(disk), false);
                 report(SaveTrouble::NewerVersion, "Saved data store " + path + " " + failure.reason +
                                                       "; showing what it holds without saving");
+                return;
+            case OpenResult::Foreign:
+                frozen = true;
+                foreign = true;
+                take(std::move(disk), false);
+                log.error("Saved data store " + path + " " + failure.reason + "; showing what it holds, writing nothing");
                 return;
             case OpenResult::Unavailable:
             case OpenResult::Damaged:
@@ -449,39 +583,75 @@ struct SavedData::Impl {
         }
     }
 
+    // A store file we may write, or none yet. (A read-only one opened for
+    // writing would still get SQLite's -shm and -wal files beside it.)
+    bool writableOrAbsent() const {
+#ifdef __EMSCRIPTEN__
+        return true;
+#else
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(path, ec))) return true;
+        return ::access(path.c_str(), W_OK) == 0 || (errno != EACCES && errno != EROFS && errno != EPERM);
+#endif
+    }
+
+    bool folderWritable() const {
+#ifdef __EMSCRIPTEN__
+        return true;
+#else
+        const fs::path parent = fs::path(path).parent_path();
+        return ::access(parent.empty() ? "." : parent.c_str(), W_OK) == 0;
+#endif
+    }
+
     // Reads what the file holds without writing anything: read-only through
     // SQLite's locks, or, when they cannot be had (a read-only folder with a
     // write-ahead log, another program's exclusive lock), the file as it is.
+    // A file we may not write and without a log is read as it is at once,
+    // so that SQLite makes nothing beside it.
     void readOnly() {
-        for (const char* query : {"mode=ro", "immutable=1"}) {
+        const bool noLog = !exists(path + "-wal");
+        std::vector<const char*> queries{"mode=ro", "immutable=1"};
+        if (noLog && !writableOrAbsent()) queries.erase(queries.begin());
+        for (const char* query : queries) {
             sqlite3* ro = nullptr;
             const std::string uri = uriOf(path, query);
             bool ok = sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
-            Values read;
+            Read read;
+            Layout layout;
             if (ok) {
-                sqlite3_busy_timeout(ro, kReadBusyMs);
-                Layout layout;
+                sqlite3_busy_handler(ro, waitUntil, &openDeadline);
                 Failure failure;
-                int skipped = 0;
                 ok = readLayout(ro, layout, failure) && layout.readable &&
-                     (!layout.hasTable || loadValues(ro, read, skipped, failure));
+                     (!(layout.hasTable || !layout.renamed.empty()) ||
+                      loadValues(ro, layout.hasTable ? "data" : layout.renamed, read, failure));
             }
             sqlite3_close_v2(ro);
             if (ok) {
-                values = std::move(read);
+                take(std::move(read), false);
                 return;
             }
         }
     }
 
     // Opens, checks and loads the file for writing; on failure leaves db closed.
-    OpenResult tryOpen(Values& into, Failure& failure) {
+    OpenResult tryOpen(Read& into, Failure& failure) {
         std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(path, ec)) && !fs::exists(fs::status(path, ec))) {
+            failure = {SQLITE_CANTOPEN, 0, "a link to " + fs::read_symlink(path, ec).string() + ", which is not there",
+                       SaveTrouble::DanglingLink};
+            return OpenResult::Unavailable;
+        }
         const auto status = fs::status(path, ec);
         // Something is there but it is no file a database could be in (a folder, say).
         if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
             failure = {SQLITE_CANTOPEN, 0, "not a file"};
             return OpenResult::Damaged;
+        }
+        if (!writableOrAbsent()) {
+            failure = {SQLITE_READONLY, 0, "the file is read-only",
+                       folderWritable() ? SaveTrouble::ReadOnlyFile : SaveTrouble::ReadOnly};
+            return OpenResult::Unavailable;
         }
         const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (code != SQLITE_OK) {
@@ -490,21 +660,21 @@ struct SavedData::Impl {
             return OpenResult::Unavailable;
         }
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kOpenBusyMs);
+        sqlite3_busy_handler(db, waitUntil, &openDeadline);
 
         // Only reads until the file has proved to be ours.
         Layout layout;
-        int skipped = 0;
         if (!readLayout(db, layout, failure) ||
-            (layout.hasTable && layout.readable && !loadValues(db, into, skipped, failure))) {
+            (layout.readable && (layout.hasTable || !layout.renamed.empty()) &&
+             !loadValues(db, layout.hasTable ? "data" : layout.renamed, into, failure))) {
             close();
-            into.clear();
+            into = {};
+            if ((failure.code & 0xff) == SQLITE_BUSY) {
+                // Readers never wait for a writer of a write-ahead log: only an exclusive lock stops them.
+                failure.trouble = SaveTrouble::ExclusiveLock;
+                failure.reason = "another program holds it in exclusive mode";
+            }
             return isDamageCode(failure.code) ? OpenResult::Damaged : OpenResult::Unavailable;
-        }
-        if (skipped > 0) {
-            // Left in the file untouched; only a rewrite of the key or a reset replaces them.
-            log.error("Saved data store " + path + ": ignored " + std::to_string(skipped) +
-                      " entries of unknown kind or out of range");
         }
         if (!layout.readable || layout.version > SavedData::kVersion) {
             failure.reason = !layout.readable ? "holds a data table of another layout"
@@ -512,6 +682,12 @@ struct SavedData::Impl {
                                                     std::to_string(layout.version) + ")";
             close();
             return OpenResult::Newer;
+        }
+        if (!layout.hasTable && !layout.fresh) {
+            failure.reason = layout.renamed.empty() ? "has no data table"
+                                                    : "has no data table (read from table \"" + layout.renamed + "\")";
+            close();
+            return OpenResult::Foreign;
         }
         if (sqlite3_db_readonly(db, "main") == 1) {
             failure = {SQLITE_READONLY, 0, "the file is read-only"};
@@ -544,21 +720,34 @@ struct SavedData::Impl {
     // Opens the store for writing again after it could not be; what the file
     // holds now, with this run's writes on top, is then what plays on.
     void reopen() {
-        if (trouble == SaveTrouble::NewerVersion) return;  // never written by this version
-        if (!lock.take(path)) {
+        if (frozen) return;
+        if (!lock.take(path, writableOrAbsent())) {
             setTrouble(SaveTrouble::OtherGame);
             return;
         }
-        Values disk;
+        // A try during play costs a frame, not a start.
+        openDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCommitBusyMs);
+        Read disk;
         Failure failure;
         const OpenResult result = tryOpen(disk, failure);
+        if (result == OpenResult::Foreign) {
+            frozen = foreign = true;
+            setTrouble(SaveTrouble::None);
+            return;
+        }
         if (result != OpenResult::Ok) {
+            if (result == OpenResult::Newer) frozen = true;
             setTrouble(result == OpenResult::Newer ? SaveTrouble::NewerVersion : troubleOf(failure));
             return;
         }
-        if (clearQueued) disk.clear();
-        for (const auto& [key, value] : queued) disk[key] = value;
-        values = std::move(disk);
+        Values mine = std::move(queued);
+        queued.clear();
+        if (clearQueued) disk.values.clear();
+        for (const auto& [key, value] : mine) disk.values[key] = value;
+        take(std::move(disk), true);
+        for (auto& [key, value] : mine) {
+            if (!kept.count(key)) queued[key] = std::move(value);
+        }
         commitNow();
     }
 
@@ -581,14 +770,33 @@ struct SavedData::Impl {
 
     void set(const std::string& key, Value value) {
         values[key] = value;
-        if (persistent()) queued[key] = std::move(value);
+        if (persistent() && !frozen && !kept.count(key)) queued[key] = std::move(value);
     }
 
-    bool writeQueued(Failure& failure) {
-        if (clearQueued && !exec(db, "DELETE FROM data")) {
+    // The reset: every row but those that could not be read.
+    bool clearReadable(Failure& failure) {
+        if (kept.empty()) {
+            if (exec(db, "DELETE FROM data")) return true;
             failure = failureOf(db);
             return false;
         }
+        std::vector<std::string> keys;
+        if (!rows(db, "SELECT key FROM data", keys, failure)) return false;
+        sqlite3_stmt* drop = nullptr;
+        bool ok = sqlite3_prepare_v2(db, "DELETE FROM data WHERE key = ?1", -1, &drop, nullptr) == SQLITE_OK;
+        for (size_t i = 0; ok && i < keys.size(); ++i) {
+            if (kept.count(keys[i])) continue;
+            sqlite3_reset(drop);
+            sqlite3_bind_text(drop, 1, keys[i].data(), int(keys[i].size()), SQLITE_STATIC);
+            ok = sqlite3_step(drop) == SQLITE_DONE;
+        }
+        if (!ok) failure = failureOf(db);
+        sqlite3_finalize(drop);
+        return ok;
+    }
+
+    bool writeQueued(Failure& failure) {
+        if (clearQueued && !clearReadable(failure)) return false;
         for (const auto& [key, value] : queued) {
             sqlite3_reset(put);
             sqlite3_bind_text(put, 1, key.data(), int(key.size()), SQLITE_STATIC);
@@ -626,6 +834,15 @@ struct SavedData::Impl {
         }
         if (!ok) {
             if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+            if (troubleOf(failure) == SaveTrouble::Refused) {
+                // A table that refuses our rows is not ours to fight: it stays as it was.
+                frozen = true;
+                close();
+                queued.clear();
+                report(SaveTrouble::Refused, "Saved data store " + path + " refuses changes (" + failure.reason +
+                                                 "); saving nothing more this run");
+                return;
+            }
             report(troubleOf(failure),
                    "Saved data store " + path + " could not save (" + failure.reason + "); will try again");
             nextTry = std::chrono::steady_clock::now() + kRetryEvery;
@@ -650,7 +867,7 @@ struct SavedData::Impl {
     }
 
     void commit() {
-        if (!persistent()) return;
+        if (!persistent() || frozen) return;
         if (!db) reopen();
         if (!db) return;
         // A pause or a quit leaves the folder compact.
@@ -662,6 +879,7 @@ struct SavedData::Impl {
     }
 
     void endFrame() {
+        if (frozen) return;
         const bool pending = !queued.empty() || clearQueued;
         if (trouble == SaveTrouble::None) {
             if (pending && db) commitNow();
@@ -707,6 +925,20 @@ std::string saveTroubleText(SaveTrouble trouble, bool persian) {
         case SaveTrouble::DiskError:
             return persian ? "پیشرفت بازی الان ذخیره نمی‌شود: دیسک خطا داد"
                            : "Progress can't be saved right now: the disk reported an error";
+        case SaveTrouble::ReadOnlyFile:
+            return persian ? "پیشرفت بازی الان ذخیره نمی‌شود: فایل داده‌ها فقط‌خواندنی است"
+                           : "Progress can't be saved right now: the saved data file is read-only";
+        case SaveTrouble::ExclusiveLock:
+            return persian ? "پیشرفت بازی الان ذخیره نمی‌شود: برنامه‌ی دیگری داده‌ها را در حالت انحصاری قفل کرده است"
+                           : "Progress can't be saved right now: another program holds the saved data in exclusive mode";
+        case SaveTrouble::DanglingLink:
+            return persian ? "پیشرفت بازی ذخیره نمی‌شود: فایل داده‌ها پیوندی به فایلی است که وجود ندارد"
+                           : "Progress can't be saved: the saved data is a link to a file that is not there";
+        case SaveTrouble::Refused:
+            return persian ? "پیشرفت بازی ذخیره نمی‌شود: جدول داده‌ها با یک قید، نوشتن را رد می‌کند"
+                           : "Progress can't be saved: a constraint of the saved data's table refuses the changes";
+        case SaveTrouble::Unreadable:
+            return persian ? "بخشی از پیشرفت ذخیره‌شده خوانده نشد" : "Some saved progress could not be read";
     }
     return {};
 }
@@ -754,14 +986,14 @@ void SavedData::setString(const std::string& key, const std::string& value) { im
 void SavedData::deleteAll() {
     impl_->values.clear();
     impl_->queued.clear();
-    if (impl_->persistent()) impl_->clearQueued = true;
+    if (impl_->persistent() && !impl_->frozen) impl_->clearQueued = true;
 }
 
 void SavedData::commit() { impl_->commit(); }
 
 void SavedData::endFrame() { impl_->endFrame(); }
 
-SaveTrouble SavedData::trouble() const { return impl_->trouble; }
+SaveTrouble SavedData::trouble() const { return impl_->shown(); }
 
 void SavedData::setTroubleListener(std::function<void(SaveTrouble)> listener) {
     impl_->troubleListener = std::move(listener);

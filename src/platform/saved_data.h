@@ -15,7 +15,12 @@
 // to disk. Tables, columns and indexes it does not know are left alone.
 //
 // A key holds one value of one kind: a write of another kind replaces it, and
-// a read with a kind other than the one stored returns the fallback.
+// a read with a kind other than the one stored returns the fallback. A value
+// another program left as text or bytes is read as its key's kind when it
+// reads cleanly as one, and written back in its own type at the next commit;
+// a row that cannot be read at all is kept on disk as it is (neither a write
+// of its key nor a reset touches it) and the player is told. A file whose
+// data table is missing or renamed is only read, never written.
 #pragma once
 
 #include <cstdint>
@@ -27,15 +32,21 @@ namespace zubo {
 
 class Log;
 
-// Why progress is not being saved right now.
+// Why progress is not being saved right now, or, with nothing worse to say,
+// that some of it could not be read.
 enum class SaveTrouble {
     None,
     DiskFull,
-    ReadOnly,      // a read-only folder, mount or file, or one we may not write
-    Busy,          // another program holds the store's lock
-    OtherGame,     // another game plays with the same data folder (in the browser: another tab)
-    NewerVersion,  // a store of a newer version: only read, never changed
+    ReadOnly,       // a read-only folder or mount, or one we may not write
+    ReadOnlyFile,   // a store file we may not write, in a folder we may
+    Busy,           // another program holds the store's write lock
+    ExclusiveLock,  // another program holds the store in exclusive mode: not even reads
+    DanglingLink,   // the store is a symbolic link to a file that is not there
+    Refused,        // the data table refuses changes (a constraint or trigger): never written again this run
+    OtherGame,      // another game plays with the same data folder (in the browser: another tab)
+    NewerVersion,   // a store of a newer version: only read, never changed
     DiskError,
+    Unreadable,     // some rows, or the data table itself, could not be read; they are kept as they are
 };
 
 // The one plain line a player is shown, in English or Persian; empty for None.

@@ -130,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"SceneWithoutARun", {"--scene", "1", "--data-dir", "{dir}/data"}, "", "--scene goes with"},
         FlagCase{"EmptyDataDir", {"--headless", "--scene", "0", "--data-dir", ""}, "", "--data-dir needs a value"},
         FlagCase{"DataDirIsAFile", {"--headless", "--scene", "0", "--data-dir", "{dir}/file"}, "", "is not a folder"},
+        FlagCase{"DataDirInAMissingFolder", {"--headless", "--scene", "0", "--data-dir", "{dir}/none/data"}, "",
+                 "/none/data\" cannot be made: its parent folder"},
+        FlagCase{"VirtualClockWithoutARun", {"--virtual-clock", "--data-dir", "{dir}/data"}, "",
+                 "--virtual-clock goes with --headless or --screenshot"},
         FlagCase{"DumpIntoNoFolder", with({"--dump", "{dir}/none/out.json"}), "", "--dump: "},
         FlagCase{"UnreadableContent", with({"--content", "{dir}/loop"}), "", "--content: "},
         FlagCase{"WithoutAlone", {"--without", "holds"}, "", "--without goes with --solve"},
@@ -149,6 +153,14 @@ TEST(CommandLine, AWellFormedRunMakesItsDataFolderAndDump) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(w.dir() / "data" / "zubo.db"));
     EXPECT_TRUE(fs::exists(w.dir() / "out.json"));
+    EXPECT_THAT(r.err, HasSubstr("zubo: made the data folder \"" + (w.dir() / "data").string() + "\""));
+}
+
+TEST(CommandLine, ADumpThatCannotBeWrittenEndsTheRunWithStatusOneAndTheReason) {
+    Workspace w;
+    Ran r = runZubo(with({"--dump", "/dev/full"}), w.dir());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("cannot write the dump \"/dev/full\": No space left on device"));
 }
 
 struct StepCase {
@@ -189,6 +201,35 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"PressOfNothing", "press   ", "expected: press OBJECT"},
                       StepCase{"UnknownStep", "jump", "unknown step \"jump\""}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return info.param.name; });
+
+// A message quotes a little of any input, and never a control byte of it.
+TEST(Script, MessagesQuoteAShortPlainPartOfTheInput) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string quote;  // what the message shows of the line
+    };
+    const std::string longName(900000, 'x');
+    const Case cases[] = {
+        {"a press of a long name", "press " + longName, "\"press " + std::string(194, 'x') + "…\" (900006 bytes)"},
+        {"a binary line", std::string("\x01\x02zz\xff\x1b[2J"), "\"\\x01\\x02zz\\xFF\\x1B[2J\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zubo::HeadlessHost host;
+        const std::string err = zubo::app::runScript(host, c.script, "s.txt");
+        EXPECT_THAT(err, HasSubstr("(" + c.quote + ")"));
+        EXPECT_LT(err.size(), 1000u);
+        EXPECT_EQ(std::count_if(err.begin(), err.end(), [](char ch) { return ch >= 0 && ch < 0x20; }), 0) << err;
+    }
+}
+
+TEST(Script, AByteOrderMarkBeforeTheFirstStepIsSkipped) {
+    std::vector<zubo::app::ScriptStep> steps;
+    ASSERT_EQ(zubo::app::parseScript("\xEF\xBB\xBF" "frames 2\n", "s.txt", steps), "");
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].x, 2);
+}
 
 TEST(Script, ReadsEveryStepWithItsValues) {
     std::vector<zubo::app::ScriptStep> steps;

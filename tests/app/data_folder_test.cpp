@@ -100,5 +100,47 @@ TEST_F(DataFolder, AHeadlessRunWritesTodaysDate) {
     EXPECT_TRUE(*quit >= before && *quit <= after) << text;
 }
 
+// A script that moves the clock on a year: the player's folder still gets the
+// real end of the run (also for a date saved when the script left a scene),
+// unless the run asks for the script's clock.
+TEST_F(DataFolder, AHeadlessRunSavesTheRealEndOfTheRunWhateverItsScriptDidWithTheClock) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* flags;
+        double ahead;  // seconds the saved dates lie past the run
+    };
+    const double year = 31536000;
+    const Case cases[] = {
+        {"a year on the main menu", "frames 5\nclock +31536000\nwait 2\nframes 5\n", "", 0},
+        {"a year, then the level menu",
+         "frames 5\nclock +31536000\npress Play\nrealwait 0.5\npress Chapter 1\nframes 5\n", "", 0},
+        {"the script's clock asked for", "frames 5\nclock +31536000\nframes 5\n", " --virtual-clock", year},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(store());
+        const fs::path script = dir_ / "script.txt";
+        {
+            std::FILE* f = std::fopen(script.c_str(), "w");
+            std::fputs(c.script, f);
+            std::fclose(f);
+        }
+        const DateTime before = SystemClock().now().plusSeconds(c.ahead - 1);
+        const GameRun run = runGame("--headless --scene 0 --script " + script.string() + " --data-dir " +
+                                    dir_.string() + c.flags);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const DateTime after = SystemClock().now().plusSeconds(c.ahead + 10);
+        Log log;
+        SavedData saved(store(), log);
+        for (const char* key : {"dateQuit", "quitTime"}) {
+            const std::string text = saved.getString(key);
+            const auto date = parseCultureText(text);
+            ASSERT_TRUE(date.has_value()) << key << ": " << text;
+            EXPECT_TRUE(*date >= before && *date <= after) << key << ": " << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zubo

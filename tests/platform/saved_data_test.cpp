@@ -314,7 +314,7 @@ TEST_F(SavedDataFile, AStoreLockedByAnotherProgramIsReadAndSavedOnceFree) {
               SQLITE_OK);
     {
         SavedData store(path_, log_);
-        EXPECT_EQ(store.trouble(), SaveTrouble::Busy);
+        EXPECT_EQ(store.trouble(), SaveTrouble::ExclusiveLock);
         EXPECT_EQ(store.getInt("totalCoins"), 120);
         store.setInt("totalCoins", 121);
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
@@ -325,6 +325,191 @@ TEST_F(SavedDataFile, AStoreLockedByAnotherProgramIsReadAndSavedOnceFree) {
     SavedData reopened(path_, log_);
     EXPECT_EQ(reopened.getInt("totalCoins"), 121);
     EXPECT_EQ(reopened.getInt("2isLocked"), 1);
+}
+
+// What SQLite holds for `key`: "integer 120", "text abc", "none".
+std::string rowOf(const std::string& path, const std::string& key, const char* table = "data") {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = std::string("SELECT typeof(value) || ' ' || CAST(value AS TEXT) FROM ") + table +
+                            " WHERE key = ?1";
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    std::string out = "none";
+    if (stmt && sqlite3_step(stmt) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(SavedDataFile, ValuesHeldAsTextOrBytesAreReadAsTheirKindAndWrittenBackInIt) {
+    for (const char* cast : {"TEXT", "BLOB"}) {
+        SCOPED_TRACE(cast);
+        fs::remove_all(dir_ / "data");
+        {
+            SavedData store(path_, log_);
+            store.setInt("totalCoins", 120);
+            store.setInt("5star", -3);
+            store.setFloat("timer", 86400.5f);
+            store.setString("language", "persian");
+        }
+        writeStore(path_, (std::string("UPDATE data SET value = CAST(value AS ") + cast + ")").c_str());
+        log_.clear();
+        {
+            SavedData store(path_, log_);
+            EXPECT_EQ(store.trouble(), SaveTrouble::None);
+            EXPECT_EQ(store.getInt("totalCoins"), 120);
+            EXPECT_EQ(store.getInt("2isLocked"), 1);
+            EXPECT_EQ(store.getInt("5star"), -3);
+            EXPECT_EQ(store.getFloat("timer"), 86400.5f);
+            EXPECT_EQ(store.getString("language"), "persian");
+            EXPECT_TRUE(log_.lines().empty());
+            store.endFrame();
+        }
+        EXPECT_EQ(rowOf(path_, "totalCoins"), "integer 120");
+        EXPECT_EQ(rowOf(path_, "timer"), "real 86400.5");
+        EXPECT_EQ(rowOf(path_, "language"), "text persian");
+    }
+}
+
+TEST_F(SavedDataFile, RowsThatCannotBeReadAreKeptAndThePlayerIsTold) {
+    writeStore(path_,
+               "UPDATE data SET value = 'lots' WHERE key = 'totalCoins';"
+               "INSERT INTO data VALUES('3isLocked', 9, 1), ('4isLocked', 0, 4294967296), ('5star', 0, 'a3')");
+    {
+        SavedData store(path_, log_);
+        std::vector<SaveTrouble> told;
+        store.setTroubleListener([&](SaveTrouble t) { told.push_back(t); });
+        EXPECT_EQ(store.trouble(), SaveTrouble::Unreadable);
+        EXPECT_EQ(saveTroubleText(store.trouble(), false), "Some saved progress could not be read");
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_NE(log_.lines()[0].text.find(": 4 entries could not be read"), std::string::npos) << log_.lines()[0].text;
+        EXPECT_EQ(store.getInt("2isLocked"), 1);  // the rest plays on
+        EXPECT_EQ(store.getInt("totalCoins", -1), -1);
+
+        store.setInt("totalCoins", 20);  // this run sees it; the row on disk stays
+        store.setInt("2star", 3);
+        store.commit();
+        EXPECT_EQ(store.getInt("totalCoins"), 20);
+        EXPECT_EQ(rowOf(path_, "totalCoins"), "text lots");
+        EXPECT_EQ(rowOf(path_, "2star"), "integer 3");
+
+        store.deleteAll();  // a reset clears what was read, not what could not be
+        store.commit();
+        EXPECT_EQ(rowOf(path_, "2isLocked"), "none");
+        EXPECT_EQ(rowOf(path_, "totalCoins"), "text lots");
+        EXPECT_EQ(rowOf(path_, "3isLocked"), "integer 1");
+        EXPECT_EQ(rowOf(path_, "4isLocked"), "integer 4294967296");
+        EXPECT_TRUE(told.empty());  // still the same notice: saving works
+    }
+    Log log;
+    SavedData reopened(path_, log);
+    EXPECT_EQ(reopened.trouble(), SaveTrouble::Unreadable);
+}
+
+TEST_F(SavedDataFile, AStoreWithoutItsDataTableIsReadAndNeverWritten) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        int coins;  // what the player sees
+    };
+    const Case cases[] = {
+        {"dropped", "DROP TABLE data", 0},
+        {"renamed", "ALTER TABLE data RENAME TO data_old", 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "data");
+        writeStore(path_, c.sql);
+        const std::string before = readBytes(path_);
+        log_.clear();
+        {
+            SavedData store(path_, log_);
+            EXPECT_EQ(store.trouble(), SaveTrouble::Unreadable);
+            EXPECT_EQ(store.getInt("totalCoins"), c.coins);
+            ASSERT_EQ(log_.lines().size(), 1u);
+            EXPECT_NE(log_.lines()[0].text.find("has no data table"), std::string::npos) << log_.lines()[0].text;
+            store.setInt("totalCoins", 130);
+            store.deleteAll();
+            store.setInt("2isLocked", 1);
+            store.commit();
+            store.endFrame();
+            EXPECT_EQ(store.getInt("2isLocked"), 1);
+        }
+        EXPECT_EQ(readBytes(path_), before);
+    }
+}
+
+TEST_F(SavedDataFile, ATableThatRefusesWritesIsLeftAsItWasAndSaysSo) {
+    writeStore(path_, "CREATE TRIGGER frozen BEFORE INSERT ON data BEGIN SELECT RAISE(ABORT, 'no changes'); END");
+    {
+        SavedData store(path_, log_);
+        EXPECT_EQ(store.trouble(), SaveTrouble::None);
+        EXPECT_EQ(store.getInt("totalCoins"), 120);
+        store.setInt("totalCoins", 130);
+        store.endFrame();
+        EXPECT_EQ(store.trouble(), SaveTrouble::Refused);
+        EXPECT_NE(saveTroubleText(store.trouble(), false).find("constraint"), std::string::npos);
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_NE(log_.lines()[0].text.find("no changes"), std::string::npos) << log_.lines()[0].text;
+        store.setInt("totalCoins", 140);
+        store.commit();
+        EXPECT_EQ(store.getInt("totalCoins"), 140);
+        EXPECT_EQ(log_.lines().size(), 1u);  // no more tries
+    }
+    EXPECT_EQ(rowOf(path_, "totalCoins"), "integer 120");
+}
+
+TEST_F(SavedDataFile, ADanglingLinkIsToldAsOneAndNothingIsMadeWhereItPoints) {
+    fs::create_directories(dir_ / "data");
+    const fs::path target = dir_ / "elsewhere" / "zubo.db";
+    fs::create_symlink(target, path_);
+    SavedData store(path_, log_);
+    EXPECT_EQ(store.trouble(), SaveTrouble::DanglingLink);
+    EXPECT_EQ(saveTroubleText(store.trouble(), false),
+              "Progress can't be saved: the saved data is a link to a file that is not there");
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_NE(log_.lines()[0].text.find(target.string() + ", which is not there"), std::string::npos)
+        << log_.lines()[0].text;
+    store.setInt("totalCoins", 5);
+    store.commit();
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+}
+
+// A store file that may not be written, in a folder that may: chmod, or, for
+// root (whom no mode stops), the file mounted read-only over itself.
+TEST_F(SavedDataFile, AReadOnlyStoreFileShowsItsProgressAndLeavesNoFilesBehind) {
+    writeStore(path_, "SELECT 1");
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    bool mounted = false;
+    if (geteuid() == 0) {
+        mounted = std::system(("mount --bind " + path_ + " " + path_ + " 2>/dev/null && mount -o remount,bind,ro " +
+                               path_ + " " + path_ + " 2>/dev/null")
+                                  .c_str()) == 0;
+        if (!mounted) {
+            std::system(("umount " + path_ + " 2>/dev/null").c_str());
+            GTEST_SKIP() << "cannot make a file read-only for root here";
+        }
+    }
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_ / "data")) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing();
+    {
+        SavedData store(path_, log_);
+        EXPECT_EQ(store.trouble(), SaveTrouble::ReadOnlyFile);
+        EXPECT_EQ(saveTroubleText(store.trouble(), false),
+                  "Progress can't be saved right now: the saved data file is read-only");
+        EXPECT_EQ(store.getInt("totalCoins"), 120);
+        store.setInt("totalCoins", 121);
+        store.commit();
+    }
+    EXPECT_EQ(listing(), before);
+    if (mounted) std::system(("umount " + path_).c_str());
 }
 
 // A small file system of its own, so a test can fill it or make it read-only.
@@ -396,9 +581,12 @@ TEST_F(SavedDataOnOwnDisk, AFullDiskIsReportedAndTheWritesWaitForSpace) {
 
 TEST(SaveTroubleText, EveryTroubleHasALineInBothLanguages) {
     EXPECT_EQ(saveTroubleText(SaveTrouble::None, false), "");
-    for (SaveTrouble t : {SaveTrouble::DiskFull, SaveTrouble::ReadOnly, SaveTrouble::Busy, SaveTrouble::OtherGame,
-                          SaveTrouble::NewerVersion, SaveTrouble::DiskError}) {
-        EXPECT_EQ(saveTroubleText(t, false).rfind("Progress can't be saved", 0), 0u);
+    for (SaveTrouble t : {SaveTrouble::DiskFull, SaveTrouble::ReadOnly, SaveTrouble::ReadOnlyFile, SaveTrouble::Busy, SaveTrouble::ExclusiveLock,
+                          SaveTrouble::DanglingLink, SaveTrouble::Refused, SaveTrouble::OtherGame,
+                          SaveTrouble::NewerVersion, SaveTrouble::DiskError, SaveTrouble::Unreadable}) {
+        if (t != SaveTrouble::Unreadable) {
+            EXPECT_EQ(saveTroubleText(t, false).rfind("Progress can't be saved", 0), 0u);
+        }
         EXPECT_FALSE(saveTroubleText(t, true).empty());
         EXPECT_NE(saveTroubleText(t, true), saveTroubleText(t, false));
     }
