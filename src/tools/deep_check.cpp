@@ -30,9 +30,11 @@ std::string cells(const std::vector<Cell>& cs) {
 
 std::string describe(const SolverLevel& L, const State& s, uint64_t coins, const char* outcome) {
     std::ostringstream o;
-    std::vector<Cell> movers = s.movers;
-    std::sort(movers.begin(), movers.end());
-    o << "characters" << cells(movers);
+    std::vector<Cell> players, lanterns;
+    for (size_t i = 0; i < s.movers.size(); ++i) (L.guy[i] ? lanterns : players).push_back(s.movers[i]);
+    std::sort(players.begin(), players.end());
+    o << "characters" << cells(players);
+    if (!lanterns.empty()) o << "; lantern" << cells(lanterns);
     auto some = [](const char* what, const std::vector<Cell>& all, uint64_t bits) {
         std::vector<Cell> on;
         for (size_t i = 0; i < all.size(); ++i)
@@ -146,7 +148,7 @@ bool plan(Plan& p, int index, const SolverLevel& model, const DeepOptions& optio
 
 class Walk {
 public:
-    Walk(const content::ContentLibrary& lib, Plan& p) : p_(p), run_(lib, p.scene) {}
+    Walk(const content::ContentLibrary& lib, Plan& p) : p_(p), run_(lib, p.scene, p.model) {}
 
     void from(int root) { visit(root); }
     size_t played() const { return run_.swipesPlayed(); }
@@ -195,8 +197,8 @@ private:
             const bool gameLost = run_.outcome() == AttemptOutcome::Lost || run_.characterGone();
             uint64_t coins = p_.coinsAt[size_t(at)];
             for (int c : taken) coins |= uint64_t(1) << c;
-            const State seen = run_.seen(L);
-            const uint64_t seenCoins = run_.coinsTaken(L);
+            const State seen = run_.seen();
+            const uint64_t seenCoins = run_.coinsTaken();
             const State expected = canonical(L, model), shown = canonical(L, seen);
             const bool agree = modelLost ? gameLost && !gameWon
                                          : gameWon == modelWon && !gameLost && expected == shown && coins == seenCoins;

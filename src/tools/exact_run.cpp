@@ -44,7 +44,8 @@ Key keyOf(Swipe s) {
 
 }  // namespace
 
-ExactRun::ExactRun(const content::ContentLibrary& lib, int index) : index_(index), device_("", host.log()) {
+ExactRun::ExactRun(const content::ContentLibrary& lib, int index, const SolverLevel& model)
+    : index_(index), L_(model), device_("", host.log()) {
     device_.provide(host.engine().services());
     host.onFrame = [this](double dt) { device_.advance(dt); };
     // The level is read and validated once; every line builds it again from that.
@@ -79,9 +80,10 @@ bool ExactRun::restart() {
         escalators_.push_back(cellOf(esc->object()));
     }
     restSteps_ = delay > 0 ? int(std::ceil(delay / kStep)) + 2 : 1;
-    characters_ = e.findAllWithTag("Player").size();
+    characters_ = characters();
     // The start callbacks and the first steps, as every start of the level has them.
     for (int i = 0; i < 3; ++i) step();
+    coinsAtStart_ = coinsStanding();
     return undo_ != nullptr;
 }
 
@@ -149,9 +151,15 @@ AttemptOutcome ExactRun::outcome() const {
     return undo_ ? attempt::outcome(*undo_) : AttemptOutcome::Lost;
 }
 
-bool ExactRun::characterGone() { return host.engine().findAllWithTag("Player").size() < characters_; }
+size_t ExactRun::characters() {
+    Engine& e = host.engine();
+    return e.findAllWithTag("Player").size() + e.findAllWithTag("guys").size();
+}
 
-State ExactRun::seen(const SolverLevel& L) {
+bool ExactRun::characterGone() { return characters() < characters_; }
+
+State ExactRun::seen() {
+    const SolverLevel& L = L_;
     Engine& e = host.engine();
     State s;
     std::vector<Cell> players, guys;
@@ -199,20 +207,21 @@ State ExactRun::seen(const SolverLevel& L) {
     }
     for (size_t i = 0; i < L.ices.size(); ++i)
         if (!standing[i]) s.broken |= uint64_t(1) << i;
-    s.inverse = InverseMovement::isInverse;
+    // Only the ray levels' swipe director reads (and clears) the inverter's flag.
+    s.inverse = !directors_.empty() && InverseMovement::isInverse;
     return s;
 }
 
-uint64_t ExactRun::coinsTaken(const SolverLevel& L) {
-    std::vector<char> there(L.coins.size(), 0);
+uint64_t ExactRun::coinsStanding() {
+    const SolverLevel& L = L_;
+    uint64_t standing = 0;
     for (Component* c : host.engine().components())
         if (auto* coin = dynamic_cast<coinScript*>(c); coin && coin->isActive)
             for (size_t i = 0; i < L.coins.size(); ++i)
-                if (L.coins[i] == cellOf(c->object())) there[i] = 1;
-    uint64_t taken = 0;
-    for (size_t i = 0; i < L.coins.size(); ++i)
-        if (!there[i]) taken |= uint64_t(1) << i;
-    return taken;
+                if (L.coins[i] == cellOf(c->object())) standing |= uint64_t(1) << i;
+    return standing;
 }
+
+uint64_t ExactRun::coinsTaken() { return coinsAtStart_ & ~coinsStanding(); }
 
 }  // namespace zubo::tools

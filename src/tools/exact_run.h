@@ -29,7 +29,8 @@ namespace zubo::tools {
 
 class ExactRun {
 public:
-    ExactRun(const content::ContentLibrary& lib, int index);
+    // `model` names the cells the game is read at; it must outlive the run.
+    ExactRun(const content::ContentLibrary& lib, int index, const SolverLevel& model);
     // Loads the level again from its start; false when it cannot be built.
     bool restart();
     // Plays `swipes` from the start, to rest after each.
@@ -41,10 +42,10 @@ public:
     // The characters, doors, spent buttons, broken ice, lit bombs and the
     // inverter, in the model's terms (its order of characters, its doors by
     // their cells; a door no trigger lists never blocks).
-    State seen(const SolverLevel& level);
-    // By index into `level.coins`: the coins taken so far.
-    uint64_t coinsTaken(const SolverLevel& level);
-    // Fewer characters than the level started with.
+    State seen();
+    // By index into the model's coins: those the level started with that were taken since.
+    uint64_t coinsTaken();
+    // Fewer characters (the lantern among them) than the level started with.
     bool characterGone();
     size_t swipesPlayed() const { return swipes_; }
 
@@ -54,12 +55,16 @@ private:
     void step();
     bool atRest() const;
     bool onEscalator();  // a character stands on one
+    size_t characters();
+    uint64_t coinsStanding();
 
     int index_;
+    const SolverLevel& L_;
     DeviceSimulators device_;
     int restSteps_ = 1;  // consecutive still steps that make a rest on an escalator
     std::vector<Cell> escalators_;
     size_t characters_ = 0;
+    uint64_t coinsAtStart_ = 0;
     size_t swipes_ = 0;
     Ref<LevelUndo> undo_;
     std::vector<Ref<RaycastManager>> directors_;
