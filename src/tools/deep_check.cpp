@@ -127,23 +127,27 @@ void prepare(Plan& p, unsigned workers) {
     p.jobsLeft = p.jobs.size();
 }
 
-// Builds the plan; false with `result.skipped` set when the level is not compared.
-bool plan(Plan& p, int index, const SolverLevel& model, const DeepOptions& options) {
+// Builds the plan, or says in `result.skipped` why the level is not compared.
+void plan(Plan& p, int index, const SolverLevel& model, const DeepOptions& options) {
     p.scene = index;
     p.model = model;
     p.safe = withoutHazards(model);
     p.result.scene = index;
-    if (!model.unsupported.empty()) return p.result.skipped = "the model cannot decide it: " + model.unsupported, false;
-    if (model.coins.size() > 64 || model.doors.size() > 64 || model.triggers.size() > 64)
-        return p.result.skipped = "more than 64 coins, doors or buttons", false;
+    if (!model.unsupported.empty()) {
+        p.result.skipped = "the model cannot decide it: " + model.unsupported;
+        return;
+    }
+    if (model.coins.size() > 64 || model.doors.size() > 64 || model.triggers.size() > 64) {
+        p.result.skipped = "more than 64 coins, doors or buttons";
+        return;
+    }
     p.graph = explore(model, options.maxPositions + 1);
     p.result.positions = p.graph.states.size();
-    if (!p.graph.complete || p.graph.states.size() > options.maxPositions)
-        return p.result.skipped = "more than " + withCommas(options.maxPositions) +
-                                  " positions: random lines cover it in the suite",
-               false;
+    if (!p.graph.complete || p.graph.states.size() > options.maxPositions) {
+        p.result.skipped = "more than " + withCommas(options.maxPositions) + " positions: random lines cover it in the suite";
+        return;
+    }
     prepare(p, options.workers);
-    return true;
 }
 
 class Walk {
