@@ -23,6 +23,7 @@
 #include "hosts/headless/headless_host.h"
 #include "platform/log.h"
 #include "tools/content_check.h"
+#include "tools/deep_check.h"
 #include "tools/device_simulators.h"
 #include "tools/level_generator.h"
 #include "tools/level_report.h"
@@ -49,6 +50,8 @@ const char* kUsage =
     "       zubo --screenshot FILE --scene NAME|INDEX [--frames N] [--data-dir DIR] [--script FILE] [--size WxH]\n"
     "                                             render the scene (after the script) to a PNG without a display\n"
     "       zubo --check                          validate every scene, prove every level solvable, then the report\n"
+    "       zubo --check --deep                   every swipe from every position of each regular level played in\n"
+    "                                             the game and compared with the model's (levels of up to 20,000)\n"
     "       zubo --report [--json]                one line per level: par, positions, dead ends, greedy and random\n"
     "                                             players, the nearest other map (content/README.md); --json for tools\n"
     "       zubo --solve FILE [--json] [--without hazards|holds]\n"
@@ -75,7 +78,7 @@ const char* kUsage =
 constexpr std::uintmax_t kMostScriptBytes = 1 << 20;
 
 struct Args {
-    bool headless = false, check = false, report = false, json = false, generate = false, help = false;
+    bool headless = false, check = false, deep = false, report = false, json = false, generate = false, help = false;
     std::vector<std::string> generateWords;
     std::string scene, script, dump, screenshot, dataDir, content, level, solve, without;
     zubo::tools::SolveWithout solveWithout = zubo::tools::SolveWithout::Nothing;  // read from `without`
@@ -112,6 +115,7 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
         if (seen[f]++ > 0) return err = f + " is given twice", false;
         if (f == "--headless") a.headless = true;
         else if (f == "--check") a.check = true;
+        else if (f == "--deep") a.deep = true;
         else if (f == "--report") a.report = true;
         else if (f == "--json") a.json = true;
         else if (f == "--touch") a.touch = true;
@@ -157,6 +161,7 @@ bool parse(int argc, char** argv, Args& a, std::string& err) {
         return err = "--without: expected hazards or holds, found \"" + a.without + "\"", false;
     if (a.generate && (a.check || a.report || a.headless || !a.screenshot.empty()))
         return err = "--generate goes alone (with --content)", false;
+    if (a.deep && !a.check) return err = "--deep goes with --check", false;
     if (a.check && a.report) return err = "--check already ends with the report; give one of them", false;
     if (!a.level.empty() && !a.scene.empty()) return err = "--level and --scene do not go together", false;
     if (!a.level.empty() && (a.check || a.report)) return err = "--level and --check or --report do not go together", false;
@@ -329,6 +334,21 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (a.check && a.deep) {
+        zubo::tools::DeepOptions options;
+        options.workers = zubo::tools::usableCores();
+        int differ = 0;
+        // A line per level as it finishes, flushed, so a log written to a file shows the progress.
+        options.onLevel = [&differ](const zubo::tools::DeepLevel& level) {
+            std::printf("%s\n", zubo::tools::deepCheckLine(level).c_str());
+            std::fflush(stdout);
+            if (!level.difference.empty()) ++differ;
+        };
+        auto levels = zubo::tools::deepCheck(lib, options);
+        std::printf("zubo --check --deep: %zu regular levels, %d where the game and the model differ\n", levels.size(),
+                    differ);
+        return differ ? 1 : 0;
+    }
     if (a.check) {
         zubo::tools::CheckOptions options;
         options.workers = zubo::tools::usableCores();

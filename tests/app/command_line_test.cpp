@@ -128,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "no scene"},
         FlagCase{"SceneGivenTwice", with({"--scene", "1"}), "", "--scene is given twice"},
         FlagCase{"SceneWithoutARun", {"--scene", "1", "--data-dir", "{dir}/data"}, "", "--scene goes with"},
+        FlagCase{"DeepWithoutTheCheck", {"--deep"}, "", "--deep goes with --check"},
         FlagCase{"EmptyDataDir", {"--headless", "--scene", "0", "--data-dir", ""}, "", "--data-dir needs a value"},
         FlagCase{"DataDirIsAFile", {"--headless", "--scene", "0", "--data-dir", "{dir}/file"}, "", "is not a folder"},
         FlagCase{"DataDirInAMissingFolder", {"--headless", "--scene", "0", "--data-dir", "{dir}/none/data"}, "",
