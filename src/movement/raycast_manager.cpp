@@ -12,7 +12,18 @@ namespace zubo {
 
 namespace {
 constexpr float kSwipeThreshold = 80;  // screen pixels, strictly more
+
+RaycastManager::Direction opposite(RaycastManager::Direction d) {
+    using D = RaycastManager::Direction;
+    switch (d) {
+        case D::Right: return D::Left;
+        case D::Left: return D::Right;
+        case D::Up: return D::Down;
+        case D::Down: return D::Up;
+    }
+    return d;
 }
+}  // namespace
 
 void RaycastManager::start() { InverseMovement::isInverse = false; }
 
@@ -62,6 +73,10 @@ void RaycastManager::Sort(Direction direction) {
         constexpr Key kKeys[] = {Key::Right, Key::Left, Key::Up, Key::Down};
         onSwipe(kKeys[int(direction)]);
     }
+    // Once inverted the group goes the other way, and is ordered and cleared
+    // for the way it goes: clearances measured the swiped way let a mover
+    // count a friend as making room that cannot move, and both rested on one tile.
+    if (InverseMovement::isInverse) direction = opposite(direction);
     std::vector<Ref<RayPoweredMove>> sorted = players;
     auto by = [&](auto key, bool descending) {
         std::stable_sort(sorted.begin(), sorted.end(), [&](const Ref<RayPoweredMove>& a, const Ref<RayPoweredMove>& b) {
@@ -96,8 +111,7 @@ void RaycastManager::Sort(Direction direction) {
 }
 
 void RaycastManager::status(std::vector<RayHit> RayPoweredMove::*hits, void (RayPoweredMove::*cast)(),
-                            std::vector<RayHit> RayPoweredMove::*inverseHits,
-                            void (RayPoweredMove::*inverseCast)(), bool depthCounts) {
+                            bool depthCounts) {
     dropDestroyed();
     // Every clearance is measured before anyone moves.
     for (auto& ref : players) {
@@ -113,30 +127,21 @@ void RaycastManager::status(std::vector<RayHit> RayPoweredMove::*hits, void (Ray
         const float d = depthCounts ? distance(pos, Vec3(hit.x, hit.y, 0)) : distance(pos.xy(), hit);
         p.movePermit = d > 1.0f;
     }
-    for (auto& ref : players) {
-        if (!ref) continue;
-        RayPoweredMove& p = *ref;
-        if (!InverseMovement::isInverse) {
-            p.Caster(p.*hits);
-        } else {
-            // Cast now, after those ahead have already started.
-            (p.*inverseCast)();
-            p.Caster(p.*inverseHits);
-        }
-    }
+    for (auto& ref : players)
+        if (ref) ref->Caster(ref.get()->*hits);
 }
 
 void RaycastManager::StatusRight() {
-    status(&RayPoweredMove::Right, &RayPoweredMove::RightRay, &RayPoweredMove::Left, &RayPoweredMove::LeftRay, true);
+    status(&RayPoweredMove::Right, &RayPoweredMove::RightRay, true);
 }
 void RaycastManager::StatusLeft() {
-    status(&RayPoweredMove::Left, &RayPoweredMove::LeftRay, &RayPoweredMove::Right, &RayPoweredMove::RightRay, false);
+    status(&RayPoweredMove::Left, &RayPoweredMove::LeftRay, false);
 }
 void RaycastManager::StatusUp() {
-    status(&RayPoweredMove::Up, &RayPoweredMove::UpRay, &RayPoweredMove::Down, &RayPoweredMove::DownRay, false);
+    status(&RayPoweredMove::Up, &RayPoweredMove::UpRay, false);
 }
 void RaycastManager::StatusDown() {
-    status(&RayPoweredMove::Down, &RayPoweredMove::DownRay, &RayPoweredMove::Up, &RayPoweredMove::UpRay, false);
+    status(&RayPoweredMove::Down, &RayPoweredMove::DownRay, false);
 }
 
 void RaycastManager::Check() {

@@ -43,9 +43,7 @@ private:
     void Check();
     void dropDestroyed();
     // Pass 1 then pass 2 for one direction.
-    void status(std::vector<RayHit> RayPoweredMove::*hits, void (RayPoweredMove::*cast)(),
-                std::vector<RayHit> RayPoweredMove::*inverseHits, void (RayPoweredMove::*inverseCast)(),
-                bool depthCounts);
+    void status(std::vector<RayHit> RayPoweredMove::*hits, void (RayPoweredMove::*cast)(), bool depthCounts);
 
     Vec2 MousePos1;
     Vec2 MousePos2;

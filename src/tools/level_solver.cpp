@@ -288,10 +288,10 @@ std::vector<size_t> frontMostFirst(const std::vector<Cell>& movers, Swipe s) {
     return order;
 }
 
-// Ray: the clearance pass in the swiped way, then each mover's scan in the
-// way it moves (the other one once inverted). Fills `paths` with the cells
-// each mover crosses.
-void rayMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, Swipe swiped, Swipe way,
+// Ray: the clearance pass, then each mover's scan, both in the way the group
+// moves (the other one once inverted). Fills `paths` with the cells each
+// mover crosses.
+void rayMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, Swipe way,
              std::vector<std::vector<Cell>>& paths) {
     auto blocked = [&](Cell c) { return L.isWall(c.x, c.y) || rayDoorShutAt(L, st, c) || standingIceAt(L, st, c); };
     auto escalator = [&](Cell c) { return escalatorAt(L, c) >= 0; };
@@ -301,7 +301,7 @@ void rayMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, S
             if (before[i] == c) return int(i);
         return -1;
     };
-    const std::vector<size_t> order = frontMostFirst(before, swiped);
+    const std::vector<size_t> order = frontMostFirst(before, way);
     // Pass 1: room in front, measured before anyone moves. A ray that meets
     // nothing within its reach leaves no room either.
     std::vector<char> permit(movers.size(), 0);
@@ -309,10 +309,10 @@ void rayMove(const SolverLevel& L, const State& st, std::vector<Cell>& movers, S
         bool seen = false;
         Cell n = before[i];
         for (int k = 1; k <= L.rayReach && !seen; ++k) {
-            n = step(n, swiped);
+            n = step(n, way);
             seen = blocked(n) || beforeAt(n) >= 0 || escalator(n);
         }
-        Cell first = step(before[i], swiped);
+        Cell first = step(before[i], way);
         permit[i] = seen && !(blocked(first) || beforeAt(first) >= 0 || escalator(first));
     }
     // Pass 2, front-most first. Positions are those before the swipe; a
@@ -509,7 +509,7 @@ Outcome applySwipe(const SolverLevel& L, State& st, Swipe s, std::vector<int>& c
     std::vector<Cell> movers = st.movers;
     std::vector<std::vector<Cell>> paths(movers.size());
     if (L.grid) gridMove(L, st, movers, s, paths);
-    else rayMove(L, st, movers, s, way, paths);
+    else rayMove(L, st, movers, way, paths);
     for (auto& path : paths)
         for (const Cell& c : path)
             if (L.isDeadly(c.x, c.y)) return Outcome::Lost;

@@ -7,9 +7,10 @@
 // a character that stands; a mover whose nearest thing is one tile away does
 // not move at all, and neither does one whose ray (`rayReach` tiles) meets
 // no wall and no standing character. Once a player has left an inverter,
-// every later swipe moves the group the other way (ordered and cleared for
-// the way swiped). An ice block is a wall until a player moving its way
-// comes within a tile of it (its touch area reaches the eight cells around).
+// every later swipe moves the group the other way, exactly as a swipe that
+// way would (ordered and cleared for the way it moves). An ice block is a
+// wall until a player moving its way comes within a tile of it (its touch
+// area reaches the eight cells around).
 //
 // Grid levels: the floor is every cell that is neither wall nor hole. Front-
 // most first, a player whose next cell holds a player (as placed before the

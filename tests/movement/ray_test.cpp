@@ -312,7 +312,11 @@ TEST_F(RayTest, TheSortIsFrontMostFirstAndStableForEqualKeys) {
     EXPECT_EQ(names(), (std::vector<std::string>{"Low", "Left", "High"}));
 }
 
-TEST_F(RayTest, InverseModeMovesTheOtherWayWithTheSwipedOrderAndClearance) {
+// Inverted, a swipe moves the group as a swipe the other way would: ordered
+// and cleared for the way it goes. Ordered and cleared the swiped way, a
+// character at the wall counted as making room, and in levels 60 and 61 two
+// characters came to rest on one tile.
+TEST_F(RayTest, InverseModeMovesTheGroupAsASwipeTheOtherWayWould) {
     level([&](Engine& e) {
         wall(e, {10, 0});
         wall(e, {-1, 0});
@@ -324,13 +328,11 @@ TEST_F(RayTest, InverseModeMovesTheOtherWayWithTheSwipedOrderAndClearance) {
     swipe({200, 0});
     std::vector<std::string> order;
     for (auto& p : director->players) order.push_back(p->object().name());
-    EXPECT_EQ(order, (std::vector<std::string>{"A", "C", "B"}));  // rightmost first
-    // Everyone went left; those ahead counted as making way because their
-    // clearance came from the right-hand rays.
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "C", "A"}));  // leftmost first: the way they go
     EXPECT_EQ(pos("B"), Vec3(0, 0, 0));
     EXPECT_EQ(pos("C"), Vec3(1, 0, 0));
     EXPECT_EQ(pos("A"), Vec3(2, 0, 0));
-    EXPECT_TRUE(mover("B").movePermit);  // never moved: the right-hand clearance stays
+    EXPECT_FALSE(mover("B").movePermit) << "no room on the way it goes";
     InverseMovement::isInverse = false;
 }
 
