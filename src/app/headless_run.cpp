@@ -140,8 +140,8 @@ std::string parseScript(const std::string& script, const std::string& name, std:
         } else if (word == "clock") {
             step.kind = ScriptStep::Kind::Clock;
             const std::string& s = args == 1 ? words[1] : std::string();
-            if (args != 1 || (s[0] != '+' && !std::isdigit(static_cast<unsigned char>(s[0]))) ||
-                !numberIn(s, 0, kMostClockSeconds, step.x))
+            // Only "+S": a bare number reads like a time to set the clock to, which no step does.
+            if (args != 1 || s.empty() || s[0] != '+' || !numberIn(s, 0, kMostClockSeconds, step.x))
                 return bad("expected: clock +SECONDS, a number from 0 to " + plain(kMostClockSeconds));
         } else {
             return bad("unknown step " + quoteInput(word));

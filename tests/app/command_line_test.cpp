@@ -193,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"EndlessRealWait", "realwait 1e9", "expected: realwait SECONDS"},
                       StepCase{"RealWaitNotANumber", "realwait nan", "expected: realwait SECONDS"},
                       StepCase{"ClockNotANumber", "clock +nan", "expected: clock +SECONDS"},
+                      StepCase{"ClockWithoutPlus", "clock 5", "expected: clock +SECONDS"},
                       StepCase{"ClockInfinite", "clock +inf", "expected: clock +SECONDS"},
                       StepCase{"ClockPastTenYears", "clock +1e10", "expected: clock +SECONDS, a number from 0 to 315360000"},
                       StepCase{"TapNotANumber", "tap 10 nan", "expected: tap X Y"},
